@@ -1,0 +1,72 @@
+// Commands of the application frame: the menu and what the frame shows around every page.
+#include "core/api/cadre.hpp"
+
+#include <array>
+
+#include "core/store/cles.hpp"
+
+namespace kemora {
+
+namespace {
+struct Module {
+  const char* id;
+  const char* label;
+  const char* description;
+  const char* icon;
+};
+
+constexpr std::array<Module, 31> modules{{
+    {"dashboard", "Tableau de bord", "Vue générale des bassins et des lots", "⌂"},
+    {"alertes", "Alertes", "Eau, mortalités, échéances", "🔔"},
+    {"pisciculteurs", "Pisciculteurs", "Registre des pisciculteurs", "🧑🏾"},
+    {"fermes", "Fermes piscicoles", "Sites, fermes et écloseries", "🏡"},
+    {"bassins", "Bassins & cages", "Étangs, bacs, cages et enclos", "🌊"},
+    {"carte", "Carte SIG", "Localisation cartographique", "🗺️"},
+    {"lots", "Lots de poissons", "Empoissonnement, effectifs, biomasse", "🐟"},
+    {"geniteurs", "Géniteurs", "Fiches individuelles des reproducteurs", "🏷️"},
+    {"sante", "Santé & mortalités", "Mortalités, traitements, maladies", "💊"},
+    {"reproduction", "Écloserie", "Pontes, éclosions et alevins", "🥚"},
+    {"echantillonnages", "Échantillonnages", "Poids moyen et croissance des lots", "⚖️"},
+    {"production", "Récoltes", "Pêches, poisson frais, fumé, séché", "🎣"},
+    {"alimentation", "Alimentation", "Aliments, rations, indice de conversion", "🥣"},
+    {"eau", "Qualité de l’eau", "Température, oxygène, pH, ammoniac", "💧"},
+    {"stocks", "Stocks", "Stocks et magasins", "📦"},
+    {"ventes-achats", "Ventes & achats", "Ventes, achats et facturation", "🛒"},
+    {"finances", "Finances", "Trésorerie et dépenses", "💰"},
+    {"rapports", "Rapports", "Rapports et exports PDF", "📄"},
+    {"equipements", "Équipements", "Aérateurs, pompes, filets, maintenance", "🛠️"},
+    {"ressources-humaines", "Ressources humaines", "Ouvriers, gardiens et présences", "👥"},
+    {"logistique", "Logistique", "Transport de poissons et livraisons", "🚚"},
+    {"formations", "Formations", "Formations en pisciculture", "🎓"},
+    {"qualite-tracabilite", "Qualité", "Qualité et traçabilité", "✓"},
+    {"meteo-alertes", "Météo", "Météo et risques pour les bassins", "☀️"},
+    {"transformation", "Transformation", "Fumage, séchage, filetage", "🏭"},
+    {"decision", "Business Intelligence", "Analyse décisionnelle", "📊"},
+    {"conseiller-intelligent", "Conseiller Intelligent", "Conseils calculés à partir des données", "✨"},
+    {"previsions", "Prévisions", "Récoltes et scénarios", "📈"},
+    {"national", "Tableau national", "Pilotage consolidé", "🇳🇪"},
+    {"utilisateurs", "Utilisateurs", "Utilisateurs et permissions", "🔐"},
+    {"parametres", "Paramètres", "Configuration de la plateforme", "⚙️"},
+}};
+}  // namespace
+
+json::array menuModules() {
+  json::array liste;
+  for (const auto& m : modules)
+    liste.push_back(json::object{{"id", m.id}, {"label", m.label}, {"description", m.description}, {"icon", m.icon}});
+  return liste;
+}
+
+void enregistrerCommandesCadre(Registre& registre) {
+  // Everything the frame needs when it starts: product, menu, organisation.
+  registre.ajouter("cadre.demarrage", [](Noyau& noyau, const json::object&) -> json::value {
+    return json::object{
+        {"produit", json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}}},
+        {"menu", menuModules()},
+        {"structure", noyau.store.lireObjet(cle("structure"))},
+        {"hoteDisponible", noyau.hoteDisponible},
+    };
+  });
+}
+
+}  // namespace kemora

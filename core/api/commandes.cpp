@@ -1,0 +1,11 @@
+// The one list of command groups: each register adds its own.
+#include "core/api/cadre.hpp"
+#include "core/api/registre.hpp"
+
+namespace kemora {
+
+void enregistrerCommandes(Registre& registre) {
+  enregistrerCommandesCadre(registre);
+}
+
+}  // namespace kemora

@@ -1,0 +1,33 @@
+#include "core/api/registre.hpp"
+
+#include "core/store/json_texte.hpp"
+#include "core/store/refus.hpp"
+
+namespace kemora {
+
+void Registre::ajouter(std::string nom, Commande commande) { commandes_[std::move(nom)] = std::move(commande); }
+
+bool Registre::connait(std::string_view nom) const { return commandes_.find(nom) != commandes_.end(); }
+
+Reponse Registre::executer(Noyau& noyau, std::string_view nom, std::string_view argumentsJson) {
+  std::lock_guard verrou(unSeul_);
+  auto it = commandes_.find(nom);
+  if (it == commandes_.end()) return {false, "Commande inconnue : " + std::string(nom)};
+  json::object arguments;
+  if (!argumentsJson.empty()) {
+    boost::system::error_code ec;
+    json::value v = analyserJson(argumentsJson, ec);
+    if (ec || !(v.is_object() || v.is_null())) return {false, "Requête illisible : les arguments doivent être un objet JSON."};
+    if (v.is_object()) arguments = std::move(v.get_object());
+  }
+  try {
+    noyau.store.rafraichir();
+    return {true, texteJson(it->second(noyau, arguments))};
+  } catch (const Refus& r) {
+    return {false, r.what()};
+  } catch (const std::exception& e) {
+    return {false, std::string("Erreur inattendue : ") + e.what()};
+  }
+}
+
+}  // namespace kemora

@@ -1,0 +1,200 @@
+#include "core/store/json_texte.hpp"
+
+#include <boost/json/basic_parser_impl.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace kemora {
+
+namespace {
+
+// Above 2^53 a browser holds only the nearest double: print what it would print.
+constexpr std::int64_t entierExactMax = 9007199254740992LL;
+
+void ecrireNombre(std::string& sortie, double nombre) {
+  if (!std::isfinite(nombre)) {
+    sortie += "null";
+    return;
+  }
+  if (nombre == 0) {
+    sortie += '0';
+    return;
+  }
+  if (nombre < 0) {
+    sortie += '-';
+    nombre = -nombre;
+  }
+  char tampon[64];
+  auto [fin, ec] = std::to_chars(tampon, tampon + sizeof tampon, nombre, std::chars_format::scientific);
+  (void)ec;
+  // tampon holds d[.ddd]e±XX: collect the significant digits and the exponent.
+  std::string chiffres;
+  const char* p = tampon;
+  for (; p < fin && *p != 'e'; ++p)
+    if (*p != '.') chiffres += *p;
+  const int exposant = std::atoi(p + 1);
+  const int k = static_cast<int>(chiffres.size());
+  const int n = exposant + 1;  // value = 0.chiffres × 10^n
+  if (k <= n && n <= 21) {
+    sortie += chiffres;
+    sortie.append(static_cast<std::size_t>(n - k), '0');
+  } else if (0 < n && n <= 21) {
+    sortie.append(chiffres, 0, static_cast<std::size_t>(n));
+    sortie += '.';
+    sortie.append(chiffres, static_cast<std::size_t>(n));
+  } else if (-6 < n && n <= 0) {
+    sortie += "0.";
+    sortie.append(static_cast<std::size_t>(-n), '0');
+    sortie += chiffres;
+  } else {
+    sortie += chiffres[0];
+    if (k > 1) {
+      sortie += '.';
+      sortie.append(chiffres, 1);
+    }
+    sortie += 'e';
+    sortie += (n - 1 >= 0) ? '+' : '-';
+    sortie += std::to_string(std::abs(n - 1));
+  }
+}
+
+// Builds values like Boost's own parser, but reads every double again from its text.
+struct Constructeur {
+  static constexpr std::size_t max_object_size = json::object::max_size();
+  static constexpr std::size_t max_array_size = json::array::max_size();
+  static constexpr std::size_t max_key_size = json::string::max_size();
+  static constexpr std::size_t max_string_size = json::string::max_size();
+
+  json::value_stack pile;
+  std::string nombre;  // the parts of a number split across buffers
+
+  using ec_t = boost::system::error_code;
+  using sv = json::string_view;
+  bool on_document_begin(ec_t&) { return true; }
+  bool on_document_end(ec_t&) { return true; }
+  bool on_object_begin(ec_t&) { return true; }
+  bool on_object_end(std::size_t n, ec_t&) { pile.push_object(n); return true; }
+  bool on_array_begin(ec_t&) { return true; }
+  bool on_array_end(std::size_t n, ec_t&) { pile.push_array(n); return true; }
+  bool on_key_part(sv s, std::size_t, ec_t&) { pile.push_chars(s); return true; }
+  bool on_key(sv s, std::size_t, ec_t&) { pile.push_key(s); return true; }
+  bool on_string_part(sv s, std::size_t, ec_t&) { pile.push_chars(s); return true; }
+  bool on_string(sv s, std::size_t, ec_t&) { pile.push_string(s); return true; }
+  bool on_number_part(sv s, ec_t&) { nombre.append(s.data(), s.size()); return true; }
+  bool on_int64(std::int64_t i, sv, ec_t&) { nombre.clear(); pile.push_int64(i); return true; }
+  bool on_uint64(std::uint64_t u, sv, ec_t&) { nombre.clear(); pile.push_uint64(u); return true; }
+  bool on_double(double d, sv s, ec_t&) {
+    nombre.append(s.data(), s.size());
+    double exact = d;
+    auto r = std::from_chars(nombre.data(), nombre.data() + nombre.size(), exact);
+    if (r.ec != std::errc()) exact = d;  // out of range: keep Boost's infinity
+    nombre.clear();
+    pile.push_double(exact);
+    return true;
+  }
+  bool on_bool(bool b, ec_t&) { pile.push_bool(b); return true; }
+  bool on_null(ec_t&) { pile.push_null(); return true; }
+  bool on_comment_part(sv, ec_t&) { return true; }
+  bool on_comment(sv, ec_t&) { return true; }
+};
+
+}  // namespace
+
+json::value analyserJson(std::string_view texte, boost::system::error_code& ec) {
+  json::basic_parser<Constructeur> analyseur(json::parse_options{});
+  analyseur.handler().pile.reset();
+  const std::size_t lu = analyseur.write_some(false, texte.data(), texte.size(), ec);
+  if (!ec && lu < texte.size()) ec = json::error::extra_data;
+  if (ec) return nullptr;
+  return analyseur.handler().pile.release();
+}
+
+std::string texteNombre(double nombre) {
+  std::string s;
+  ecrireNombre(s, nombre);
+  return s;
+}
+
+void ecrireChaineJson(std::string& sortie, std::string_view texte) {
+  static constexpr char hex[] = "0123456789abcdef";
+  sortie += '"';
+  for (unsigned char c : texte) {
+    switch (c) {
+      case '"': sortie += "\\\""; break;
+      case '\\': sortie += "\\\\"; break;
+      case '\b': sortie += "\\b"; break;
+      case '\f': sortie += "\\f"; break;
+      case '\n': sortie += "\\n"; break;
+      case '\r': sortie += "\\r"; break;
+      case '\t': sortie += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          sortie += "\\u00";
+          sortie += hex[c >> 4];
+          sortie += hex[c & 0xF];
+        } else {
+          sortie += static_cast<char>(c);
+        }
+    }
+  }
+  sortie += '"';
+}
+
+void ecrireTexteJson(std::string& sortie, const json::value& valeur) {
+  switch (valeur.kind()) {
+    case json::kind::null: sortie += "null"; break;
+    case json::kind::bool_: sortie += valeur.get_bool() ? "true" : "false"; break;
+    case json::kind::int64: {
+      const std::int64_t v = valeur.get_int64();
+      if (v > entierExactMax || v < -entierExactMax)
+        ecrireNombre(sortie, static_cast<double>(v));
+      else
+        sortie += std::to_string(v);
+      break;
+    }
+    case json::kind::uint64: {
+      const std::uint64_t v = valeur.get_uint64();
+      if (v > static_cast<std::uint64_t>(entierExactMax))
+        ecrireNombre(sortie, static_cast<double>(v));
+      else
+        sortie += std::to_string(v);
+      break;
+    }
+    case json::kind::double_: ecrireNombre(sortie, valeur.get_double()); break;
+    case json::kind::string: ecrireChaineJson(sortie, valeur.get_string()); break;
+    case json::kind::array: {
+      sortie += '[';
+      bool premier = true;
+      for (const auto& e : valeur.get_array()) {
+        if (!premier) sortie += ',';
+        premier = false;
+        ecrireTexteJson(sortie, e);
+      }
+      sortie += ']';
+      break;
+    }
+    case json::kind::object: {
+      sortie += '{';
+      bool premier = true;
+      for (const auto& m : valeur.get_object()) {
+        if (!premier) sortie += ',';
+        premier = false;
+        ecrireChaineJson(sortie, m.key());
+        sortie += ':';
+        ecrireTexteJson(sortie, m.value());
+      }
+      sortie += '}';
+      break;
+    }
+  }
+}
+
+std::string texteJson(const json::value& valeur) {
+  std::string s;
+  ecrireTexteJson(s, valeur);
+  return s;
+}
+
+}  // namespace kemora

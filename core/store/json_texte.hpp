@@ -1,0 +1,27 @@
+#pragma once
+// JSON text written exactly as a browser's JSON.stringify writes it, so stored texts and
+// backup digests stay byte-compatible with files made by other programs of the format.
+#include <boost/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace kemora {
+
+namespace json = boost::json;
+
+// Compact text: members in insertion order, integers without a point, shortest
+// round-trip doubles laid out like Number.prototype.toString, JSON.stringify escaping.
+std::string texteJson(const json::value& valeur);
+void ecrireTexteJson(std::string& sortie, const json::value& valeur);
+
+// Parses a JSON text with correctly rounded numbers (Boost.JSON 1.81's own parser may be
+// one unit off in the last place, which would change stored numbers at the next write).
+json::value analyserJson(std::string_view texte, boost::system::error_code& ec);
+
+// Number as JavaScript prints it (12.5, 0.1, 1e+21, 1.5e-7); NaN and infinities give "null".
+std::string texteNombre(double nombre);
+
+// String content escaped as JSON.stringify does, with the surrounding quotes.
+void ecrireChaineJson(std::string& sortie, std::string_view texte);
+
+}  // namespace kemora

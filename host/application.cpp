@@ -1,0 +1,69 @@
+#include "host/application.hpp"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "core/store/support.hpp"
+
+namespace kemora {
+
+Options lireOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto valeur = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument("l’option " + a + " attend une valeur");
+      return args[++i];
+    };
+    if (a == "--serve") {
+      o.serve = true;
+    } else if (a == "--port") {
+      const std::string& v = valeur();
+      char* fin = nullptr;
+      long p = std::strtol(v.c_str(), &fin, 10);
+      if (v.empty() || *fin || p < 0 || p > 65535) throw std::invalid_argument("port invalide : " + v);
+      o.port = static_cast<int>(p);
+    } else if (a == "--data-dir") {
+      o.dossierDonnees = valeur();
+    } else if (a == "--now") {
+      const std::string& v = valeur();
+      o.maintenant = lireInstantIso(v);
+      if (!o.maintenant) throw std::invalid_argument("instant invalide pour --now : " + v);
+    } else {
+      throw std::invalid_argument("option inconnue : " + a);
+    }
+  }
+  return o;
+}
+
+std::filesystem::path dossierDonnees(const Options& o) {
+  if (o.dossierDonnees) return *o.dossierDonnees;
+  if (const char* d = std::getenv("KEMORA_DATA_DIR"); d && *d) return d;
+#ifdef _WIN32
+  if (const char* d = std::getenv("APPDATA"); d && *d) return std::filesystem::path(d) / "KEMORA Rorurovudodo";
+#else
+  if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d) return std::filesystem::path(d) / "kemora-rorurovudodo";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::filesystem::path(h) / ".local" / "share" / "kemora-rorurovudodo";
+#endif
+  throw std::runtime_error("aucun dossier de données utilisable (HOME n’est pas défini)");
+}
+
+namespace {
+std::filesystem::path preparer(const std::filesystem::path& dossier) {
+  std::error_code ec;
+  std::filesystem::create_directories(dossier, ec);
+  if (ec) throw std::runtime_error("impossible de créer le dossier de données " + dossier.string() + " : " + ec.message());
+  return dossier;
+}
+}  // namespace
+
+Application::Application(const Options& options, bool hoteDisponible)
+    : dossier_(preparer(dossierDonnees(options))),
+      horloge_(options.maintenant),
+      store_(std::make_unique<SupportSqlite>(dossier_ / "kemora.sqlite"), horloge_),
+      noyau_{store_, hoteDisponible} {
+  enregistrerCommandes(registre_);
+}
+
+}  // namespace kemora

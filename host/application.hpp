@@ -1,0 +1,44 @@
+#pragma once
+// What the window and --serve share: the options, the data folder, the store, the registry.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/api/registre.hpp"
+#include "core/store/horloge.hpp"
+#include "core/store/store.hpp"
+
+namespace kemora {
+
+struct Options {
+  bool serve = false;
+  int port = 0;  // 0: any free port
+  std::optional<std::filesystem::path> dossierDonnees;
+  std::optional<std::int64_t> maintenant;  // --now: a fixed instant for tests
+};
+
+// Reads the command line; throws std::invalid_argument with a French text on a bad option.
+Options lireOptions(const std::vector<std::string>& arguments);
+
+// --data-dir, else KEMORA_DATA_DIR, else the platform's per-user application data folder.
+std::filesystem::path dossierDonnees(const Options& options);
+
+class Application {
+ public:
+  Application(const Options& options, bool hoteDisponible);
+  Reponse executer(std::string_view commande, std::string_view argumentsJson) {
+    return registre_.executer(noyau_, commande, argumentsJson);
+  }
+  const std::filesystem::path& dossier() const { return dossier_; }
+
+ private:
+  std::filesystem::path dossier_;
+  HorlogeSysteme horloge_;
+  Store store_;
+  Registre registre_;
+  Noyau noyau_;
+};
+
+}  // namespace kemora

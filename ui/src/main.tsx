@@ -1,0 +1,5 @@
+import { render } from 'preact';
+import { Cadre } from './frame/Cadre';
+import './styles.css';
+
+render(<Cadre />, document.getElementById('root')!);
