@@ -1,0 +1,9 @@
+#pragma once
+#include "core/api/registre.hpp"
+
+namespace kemora {
+
+// "references.tables": species, pond types, stages, exit reasons and units for every form.
+void enregistrerCommandesReferences(Registre& registre);
+
+}  // namespace kemora
