@@ -12,14 +12,12 @@ bool estChiffre(char c) { return c >= '0' && c <= '9'; }
 
 // JavaScript's white space around a numeric text: ASCII spaces, no-break and narrow no-break spaces, BOM.
 std::string_view sansEspaces(std::string_view t) {
-  static constexpr std::string_view larges[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xEF\xBB\xBF"};
-  for (bool change = true; change && !t.empty();) {
+  static constexpr std::string_view espaces[] = {" ", "\t", "\n", "\v", "\f", "\r", "\xC2\xA0", "\xE2\x80\xAF", "\xEF\xBB\xBF"};
+  for (bool change = true; change;) {
     change = false;
-    while (!t.empty() && std::string_view(" \t\n\v\f\r").find(t.front()) != std::string_view::npos) t.remove_prefix(1), change = true;
-    while (!t.empty() && std::string_view(" \t\n\v\f\r").find(t.back()) != std::string_view::npos) t.remove_suffix(1), change = true;
-    for (auto l : larges) {
-      if (t.starts_with(l)) t.remove_prefix(l.size()), change = true;
-      if (t.ends_with(l)) t.remove_suffix(l.size()), change = true;
+    for (auto e : espaces) {
+      if (t.starts_with(e)) t.remove_prefix(e.size()), change = true;
+      if (t.ends_with(e)) t.remove_suffix(e.size()), change = true;
     }
   }
   return t;
