@@ -4,6 +4,8 @@ import { defineConfig } from 'vite';
 // so no chunk is fetched from elsewhere at run time.
 export default defineConfig({
   base: './',
+  // assets/ (the logo) is copied as it is to the root of the build.
+  publicDir: '../assets',
   esbuild: { jsx: 'automatic', jsxImportSource: 'preact' },
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   build: { target: 'es2020', assetsInlineLimit: 0, chunkSizeWarningLimit: 2000 },

@@ -57,16 +57,29 @@ json::array menuModules() {
   return liste;
 }
 
+namespace {
+// What the frame shows around every page: the organisation and the count of alerts to follow.
+json::object etatCadre(Noyau& noyau) {
+  return json::object{
+      {"structure", noyau.store.lireObjet(cle("structure"))},
+      // Alerts above "Information" for the menu badge: the real count of the alert engine, which does
+      // not exist yet, so there is none to count; the engine's count replaces this zero when it lands.
+      {"alertesASuivre", 0},
+  };
+}
+}  // namespace
+
 void enregistrerCommandesCadre(Registre& registre) {
-  // Everything the frame needs when it starts: product, menu, organisation.
+  // Everything the frame needs when it starts: product, menu, organisation, alert badge.
   registre.ajouter("cadre.demarrage", [](Noyau& noyau, const json::object&) -> json::value {
-    return json::object{
-        {"produit", json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}}},
-        {"menu", menuModules()},
-        {"structure", noyau.store.lireObjet(cle("structure"))},
-        {"hoteDisponible", noyau.hoteDisponible},
-    };
+    json::object reponse = etatCadre(noyau);
+    reponse["produit"] = json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}};
+    reponse["menu"] = menuModules();
+    reponse["hoteDisponible"] = noyau.hoteDisponible;
+    return reponse;
   });
+  // Read again at every change of page and after a page changed the organisation.
+  registre.ajouter("cadre.etat", [](Noyau& noyau, const json::object&) -> json::value { return etatCadre(noyau); });
 }
 
 }  // namespace kemora

@@ -12,9 +12,14 @@ export interface Structure {
   [champ: string]: unknown;
 }
 
-export interface Demarrage {
+// What the frame shows around every page, read again at every change of page.
+export interface EtatCadre {
+  structure: Structure;
+  alertesASuivre: number;
+}
+
+export interface Demarrage extends EtatCadre {
   produit: { id: string; nom: string; version: string };
   menu: ModuleMenu[];
-  structure: Structure;
   hoteDisponible: boolean;
 }

@@ -1,46 +1,146 @@
-import { useEffect, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { invoke } from '../bridge';
-import { pages } from '../pages';
-import type { Demarrage } from '../types';
+import { dialogueStructure as DialogueStructure, pages } from '../pages';
+import type { Demarrage, EtatCadre } from '../types';
+import { BanniereMiseAJour } from './BanniereMiseAJour';
+import { BarreLaterale } from './BarreLaterale';
+import { BarreSuperieure } from './BarreSuperieure';
+import { ContexteCadre, type Cadre as ContexteDuCadre } from './contexte';
+import { DialogueAide } from './DialogueAide';
+import { ControleurNotice, type EtatNotice } from './notice';
+import { Notice } from './Notice';
 import { PageAVenir } from './PageAVenir';
+import { Splash } from './Splash';
+
+const SPLASH_MINIMUM_MS = 900;
+
+declare global {
+  interface Window {
+    kemoraEssais?: { afficherNotice(texte: string): void; afficherNoticePage(texte: string): void };
+  }
+}
 
 export function Cadre() {
   const [demarrage, setDemarrage] = useState<Demarrage | null>(null);
+  const [etat, setEtat] = useState<EtatCadre>({ structure: {}, alertesASuivre: 0 });
   const [erreur, setErreur] = useState('');
   const [courante, setCourante] = useState('dashboard');
+  const [splash, setSplash] = useState(true);
+  const [notice, setNotice] = useState<EtatNotice | null>(null);
+  const [dialogue, setDialogue] = useState<'aide' | 'structure' | null>(null);
+  const controleur = useRef(new ControleurNotice(setNotice)).current;
+  const zonePage = useRef<HTMLElement>(null);
 
   useEffect(() => {
-    invoke<Demarrage>('cadre.demarrage').then(setDemarrage, (e: Error) => setErreur(e.message));
+    invoke<Demarrage>('cadre.demarrage').then(
+      (d) => {
+        setDemarrage(d);
+        setEtat({ structure: d.structure, alertesASuivre: d.alertesASuivre });
+      },
+      (e: Error) => {
+        setErreur(e.message);
+        setSplash(false);
+      },
+    );
   }, []);
 
-  if (erreur) return <p role="alert" class="erreurDemarrage">{erreur}</p>;
-  if (!demarrage) return <p role="status">Chargement de KEMORA Dizururadozu Duz</p>;
+  // Start step, as soon as the frame is first displayed: ready, and the splash leaves after 900 ms at least.
+  // The automatic daily backup is launched here too once the backup service exists.
+  useEffect(() => {
+    if (!demarrage) return;
+    const minuterie = setTimeout(() => setSplash(false), SPLASH_MINIMUM_MS);
+    return () => clearTimeout(minuterie);
+  }, [demarrage !== null]);
 
-  const module = demarrage.menu.find((m) => m.id === courante) ?? demarrage.menu[0];
+  const rafraichirCadre = useCallback(() => {
+    invoke<EtatCadre>('cadre.etat').then(setEtat, () => {
+      /* the frame keeps what it shows; the page reports its own failures */
+    });
+  }, []);
+
+  const ouvrirPage = useCallback(
+    (id: string) => {
+      setCourante(id);
+      setDialogue(null);
+      zonePage.current?.scrollTo(0, 0);
+      rafraichirCadre();
+    },
+    [rafraichirCadre],
+  );
+
+  const contexte = useMemo<ContexteDuCadre>(
+    () => ({
+      afficherNotice: (t) => controleur.afficher(t),
+      afficherNoticePage: (t) => controleur.afficherPage(t),
+      effacerNoticePage: () => controleur.effacer(),
+      ouvrirPage,
+      modules: demarrage?.menu ?? [],
+      structure: etat.structure,
+      rafraichirCadre,
+      hoteDisponible: demarrage?.hoteDisponible ?? false,
+    }),
+    [demarrage, etat.structure, ouvrirPage, rafraichirCadre],
+  );
+
+  // Browser tests open the interface with ?essais to reach the notice without a page that shows one.
+  useEffect(() => {
+    if (new URLSearchParams(window.location.search).has('essais'))
+      window.kemoraEssais = { afficherNotice: contexte.afficherNotice, afficherNoticePage: contexte.afficherNoticePage };
+  }, [contexte]);
+
+  if (erreur)
+    return (
+      <div class="startError" role="alert">
+        <strong>KEMORA Dizururadozu Duz n’a pas pu démarrer.</strong>
+        <p>{erreur}</p>
+      </div>
+    );
+  if (!demarrage) return <Splash />;
+
+  const module = demarrage.menu.find((m) => m.id === courante) ?? demarrage.menu[0]!;
   const Page = pages[module.id];
+  const editerStructure = DialogueStructure ? () => setDialogue('structure') : undefined;
+
   return (
-    <div class="cadre">
-      <aside class="sidebar">
-        <nav aria-label="Modules KEMORA Rorurovudodo">
-          {demarrage.menu.map((m) => (
-            <button
-              type="button"
-              key={m.id}
-              class={m.id === module.id ? 'menuItem actif' : 'menuItem'}
-              aria-current={m.id === module.id ? 'page' : undefined}
-              onClick={() => setCourante(m.id)}
-            >
-              <span class="menuIcone" aria-hidden="true">{m.icon}</span>
-              <span class="menuTextes">
-                <strong>{m.label}</strong>
-                <small>{m.description}</small>
-              </span>
-            </button>
-          ))}
-        </nav>
-        <footer class="version">v{demarrage.produit.version}</footer>
-      </aside>
-      <main class="zonePage">{Page ? <Page /> : <PageAVenir module={module} />}</main>
-    </div>
+    <ContexteCadre.Provider value={contexte}>
+      <div class="app">
+        <BarreLaterale
+          menu={demarrage.menu}
+          courante={module.id}
+          nomStructure={etat.structure.nom ?? ''}
+          alertesASuivre={etat.alertesASuivre}
+          version={demarrage.produit.version}
+          onOuvrir={ouvrirPage}
+        />
+        <main class="pageArea" ref={zonePage}>
+          <BanniereMiseAJour />
+          <BarreSuperieure structure={etat.structure} onAide={() => setDialogue('aide')} />
+          {Page ? (
+            <Page
+              key={module.id}
+              structure={etat.structure}
+              onEditStructure={editerStructure}
+              modulesDisponibles={demarrage.menu.map((m) => m.id)}
+              onOuvrir={ouvrirPage}
+            />
+          ) : (
+            <PageAVenir key={module.id} module={module} />
+          )}
+        </main>
+      </div>
+      {dialogue === 'aide' && <DialogueAide onFermer={() => setDialogue(null)} />}
+      {dialogue === 'structure' && DialogueStructure && (
+        <DialogueStructure
+          structure={etat.structure}
+          onFermer={() => setDialogue(null)}
+          onEnregistre={() => {
+            setDialogue(null);
+            rafraichirCadre();
+          }}
+        />
+      )}
+      <Notice etat={notice} onFermer={() => controleur.effacer()} />
+      {splash && <Splash />}
+    </ContexteCadre.Provider>
   );
 }

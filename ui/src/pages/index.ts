@@ -1,4 +1,22 @@
 import type { ComponentType } from 'preact';
+import type { Structure } from '../types';
+
+// What the frame hands every page (pages also reach the notice and navigation through useCadre()).
+export interface ProprietesPage {
+  structure: Structure;
+  // Opens the organisation dialog "Votre structure"; undefined while that dialog is not built.
+  onEditStructure?: () => void;
+  modulesDisponibles: string[];
+  onOuvrir: (id: string) => void;
+}
+
+// The organisation dialog of the frame (eyebrow "CONFIGURATION", title "Votre structure").
+export interface ProprietesDialogueStructure {
+  structure: Structure;
+  onFermer: () => void;
+  onEnregistre: () => void;
+}
+export const dialogueStructure: ComponentType<ProprietesDialogueStructure> | null = null;
 
 // Pages that are built, by menu id; every other entry shows the "not yet available" page.
-export const pages: Record<string, ComponentType> = {};
+export const pages: Record<string, ComponentType<ProprietesPage>> = {};

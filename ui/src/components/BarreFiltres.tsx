@@ -1,0 +1,51 @@
+// The filter bar (`filtersBar`): search field, status selector whose first choice is "Tous", "Réinitialiser".
+// Usage: <BarreFiltres recherche={q} onRecherche={setQ} placeholder="Rechercher par nom, code, téléphone, commune…"
+//          statut={statut} onStatut={setStatut} statuts={['Actif', 'Inactif']} />
+// "Réinitialiser" empties the search and puts the selector back on "Tous". Extra selectors go in children.
+import type { ComponentChildren } from 'preact';
+import { Bouton } from './Bouton';
+
+export const TOUS = 'Tous';
+
+export interface ProprietesFiltres {
+  recherche: string;
+  onRecherche: (texte: string) => void;
+  placeholder: string;
+  statut: string;
+  onStatut: (statut: string) => void;
+  statuts: string[];
+  libelleStatut?: string;
+  children?: ComponentChildren;
+}
+
+export function BarreFiltres(p: ProprietesFiltres) {
+  return (
+    <div class="filtersBar" role="search">
+      <input
+        type="search"
+        class="searchField"
+        value={p.recherche}
+        placeholder={p.placeholder}
+        aria-label="Rechercher"
+        onInput={(e) => p.onRecherche(e.currentTarget.value)}
+      />
+      <select value={p.statut} aria-label={p.libelleStatut ?? 'Statut'} onChange={(e) => p.onStatut(e.currentTarget.value)}>
+        {[TOUS, ...p.statuts].map((s) => (
+          <option key={s} value={s}>
+            {s}
+          </option>
+        ))}
+      </select>
+      {p.children}
+      <Bouton
+        variante="secondaire"
+        onClick={() => {
+          p.onRecherche('');
+          p.onStatut(TOUS);
+        }}
+      >
+        Réinitialiser
+      </Bouton>
+    </div>
+  );
+}

@@ -1,0 +1,31 @@
+// The confirmation before a removal: eyebrow "CONFIRMATION", one sentence, "Annuler" and a solid red button.
+// Usage: <DialogueConfirmation titre={`Supprimer ${code} ?`}
+//          phrase={`Le pisciculteur ${code} · ${nom} sera supprimé de cet ordinateur.`}
+//          onAnnuler={() => setASupprimer(null)} onConfirmer={supprimer} />
+import { Bouton } from './Bouton';
+import { Dialogue } from './Dialogue';
+
+export interface ProprietesConfirmation {
+  titre: string;
+  phrase: string;
+  onAnnuler: () => void;
+  onConfirmer: () => void;
+  libelleConfirmer?: string;
+  enCours?: boolean;
+}
+
+export function DialogueConfirmation(p: ProprietesConfirmation) {
+  return (
+    <Dialogue eyebrow="CONFIRMATION" titre={p.titre} onFermer={p.onAnnuler} confirmation>
+      <p class="confirmText">{p.phrase}</p>
+      <div class="modalActions">
+        <Bouton variante="secondaire" onClick={p.onAnnuler}>
+          Annuler
+        </Bouton>
+        <Bouton variante="dangerPlein" disabled={p.enCours} onClick={() => !p.enCours && p.onConfirmer()}>
+          {p.libelleConfirmer ?? 'Supprimer définitivement'}
+        </Bouton>
+      </div>
+    </Dialogue>
+  );
+}
