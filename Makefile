@@ -27,6 +27,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 	cd ui && npm run --silent test:unit
 	cd ui && npm run --silent test:e2e
+	bash tests/desktop/fumee.sh
 
 bench: build
 	@bash bench/lancer.sh $(BUILD)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/application.hpp"
+#include "host/fenetre/fenetre.hpp"
 #include "host/serve.hpp"
 
 int main(int argc, char** argv) {
@@ -12,8 +13,8 @@ int main(int argc, char** argv) {
       kemora::Application application(options, false);
       return kemora::servir(application, options.port);
     }
-    std::cerr << "La fenêtre de bureau n’est pas encore disponible : lancez kemora --serve." << std::endl;
-    return 1;
+    // No QApplication in serve mode: it must run on a machine without any display.
+    return kemora::lancerFenetre(options, argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "Erreur pendant le démarrage de KEMORA Dizururadozu Duz: " << e.what() << std::endl;
     return 1;

@@ -7,7 +7,7 @@ PAQUETS=(
   libhpdf-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
-  nodejs npm chromium xvfb xauth x11-utils xdotool poppler-utils
+  nodejs npm chromium xvfb xauth x11-utils xdotool poppler-utils python3 fonts-noto-color-emoji
 )
 manquants=()
 for p in "${PAQUETS[@]}"; do

@@ -1,0 +1,153 @@
+// The main window: a web view on the embedded interface, the bridge to the core, the icon.
+#include "host/fenetre/fenetre.hpp"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+#include <iostream>
+#include <stdexcept>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "host/fenetre/pont.hpp"
+#include "host/fenetre/schema.hpp"
+#include "host/ressources.hpp"
+
+namespace kemora {
+
+namespace {
+
+constexpr const char* titre = "KEMORA Dizururadozu Duz";
+constexpr const char* prefixeEchec = "Erreur pendant le démarrage de KEMORA Dizururadozu Duz: ";
+// Desktop smoke test only: once the frame shows, the page calls this command through the bridge
+// and the answer is printed on the standard output.
+constexpr const char* variableEssai = "KEMORA_ESSAI_PONT";
+
+QString lireRessourceQt(const QString& chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("ressource absente de l’exécutable : " + chemin.toStdString());
+  return QString::fromUtf8(f.readAll());
+}
+
+QIcon iconeApplication() {
+  const Ressource& r = trouverRessource("/logo-kemora.png");
+  if (r.chemin != "/logo-kemora.png") return {};
+  const std::string png = decompresser(r);
+  QPixmap image;
+  image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size()), "PNG");
+  return QIcon(image);
+}
+
+// The page; in the smoke test it passes the test's console lines on to the standard output.
+class PageInterface : public QWebEnginePage {
+ public:
+  PageInterface(QWebEngineProfile* profil, bool essai, QObject* parent) : QWebEnginePage(profil, parent), essai_(essai) {}
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
+    if (essai_ && message.startsWith("KEMORA-ESSAI ")) std::cout << message.toStdString() << std::endl;
+  }
+
+ private:
+  bool essai_;
+};
+
+QString scriptEssai(const QString& commande) {
+  const QString nom = QString::fromUtf8(QJsonDocument(QJsonArray{commande}).toJson(QJsonDocument::Compact));
+  return QStringLiteral(
+             "(function () {"
+             "  var t = setInterval(function () {"
+             "    var menu = document.querySelectorAll('nav .menuItem').length;"
+             "    if (menu === 0) return;"
+             "    clearInterval(t);"
+             "    window.kemoraHote.invoke(%1[0], '{}').then(function (r) { console.log('KEMORA-ESSAI menu=' + menu + ' ' + r); });"
+             "  }, 50);"
+             "})();")
+      .arg(nom);
+}
+
+void echouer(const QString& description) {
+  std::cerr << prefixeEchec << description.toStdString() << std::endl;
+  QMessageBox::critical(nullptr, titre, prefixeEchec + description);
+}
+
+}  // namespace
+
+int lancerFenetre(const Options& options, int argc, char** argv) {
+#ifndef _WIN32
+  // Chromium refuses to start its sandbox as root (CI, containers).
+  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+  declarerSchema();
+  QApplication::setApplicationName(titre);
+  QApplication::setOrganizationName("kemora");
+  QApplication::setApplicationVersion("1.0.4");
+  QGuiApplication::setDesktopFileName("com.kemora.sahel.dizururadozuduz");
+  QApplication qt(argc, argv);
+
+  try {
+    Application application(options, true);
+    QApplication::setWindowIcon(iconeApplication());
+
+    QWebEngineProfile* profil = QWebEngineProfile::defaultProfile();
+    profil->installUrlSchemeHandler(nomSchema, new SchemaInterface(&qt));
+    QWebEngineScript pontPage;
+    pontPage.setName("kemora-pont");
+    pontPage.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    pontPage.setWorldId(QWebEngineScript::MainWorld);
+    pontPage.setRunsOnSubFrames(false);
+    pontPage.setSourceCode(lireRessourceQt(":/qtwebchannel/qwebchannel.js") + lireRessourceQt(":/kemora/pont.js"));
+    profil->scripts()->insert(pontPage);
+
+    // Declared before the view so that the view and its page go first when the window closes.
+    Pont pont(application);
+    QWebChannel canal;
+    canal.registerObject("kemoraPont", &pont);
+
+    const QString commandeEssai = qEnvironmentVariable(variableEssai);
+    QWebEngineView vue;
+    auto* page = new PageInterface(profil, !commandeEssai.isEmpty(), &vue);
+    page->setWebChannel(&canal);
+    vue.setPage(page);
+    vue.setWindowTitle(titre);
+    vue.setMinimumSize(1000, 700);
+    vue.resize(1440, 900);
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+      vue.move(ecran->availableGeometry().center() - vue.rect().center());
+
+    bool premierChargement = true;
+    QObject::connect(page, &QWebEnginePage::loadFinished, &vue, [&](bool ok) {
+      if (!premierChargement) return;
+      premierChargement = false;
+      if (!ok) {
+        echouer("l’interface n’a pas pu être chargée");
+        QApplication::exit(1);
+        return;
+      }
+      if (!commandeEssai.isEmpty()) page->runJavaScript(scriptEssai(commandeEssai));
+    });
+    vue.setUrl(QUrl(QStringLiteral("kemora://app/index.html")));
+    vue.show();
+    vue.activateWindow();
+    return QApplication::exec();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, titre, prefixeEchec + QString::fromUtf8(e.what()));
+    throw;
+  }
+}
+
+}  // namespace kemora

@@ -1,0 +1,11 @@
+#pragma once
+// The desktop window: the only Qt entry point seen by the rest of the host.
+#include "host/application.hpp"
+
+namespace kemora {
+
+// Opens the main window on the interface and runs until it is closed; answers the exit code.
+// Throws std::exception with a description when the window cannot start.
+int lancerFenetre(const Options& options, int argc, char** argv);
+
+}  // namespace kemora

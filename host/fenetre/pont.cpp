@@ -1,0 +1,38 @@
+#include "host/fenetre/pont.hpp"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kemora {
+
+void Executant::executer(int id, const QString& commande, const QString& argumentsJson) {
+  const Reponse r = application_.executer(commande.toStdString(), argumentsJson.toStdString());
+  emit fini(id, r.ok, QString::fromStdString(r.texte));
+}
+
+Pont::Pont(Application& application, QObject* parent) : QObject(parent), executant_(new Executant(application)) {
+  filCoeur_.setObjectName("coeur");
+  executant_->moveToThread(&filCoeur_);
+  connect(&filCoeur_, &QThread::finished, executant_, &QObject::deleteLater);
+  // Queued both ways: the core thread runs the commands in the order they came, the answers
+  // come back to the window's thread.
+  connect(this, &Pont::aExecuter, executant_, &Executant::executer, Qt::QueuedConnection);
+  connect(executant_, &Executant::fini, this, &Pont::termine, Qt::QueuedConnection);
+  filCoeur_.start();
+}
+
+Pont::~Pont() {
+  filCoeur_.quit();
+  filCoeur_.wait();  // a command under way ends before the process does: no write is cut short
+}
+
+void Pont::executer(int id, const QString& commande, const QString& argumentsJson) {
+  emit aExecuter(id, commande, argumentsJson);
+}
+
+void Pont::termine(int id, bool ok, const QString& texte) {
+  const QJsonObject enveloppe{{"ok", ok}, {"texte", texte}};
+  emit reponse(id, QString::fromUtf8(QJsonDocument(enveloppe).toJson(QJsonDocument::Compact)));
+}
+
+}  // namespace kemora

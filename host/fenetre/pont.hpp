@@ -1,0 +1,47 @@
+#pragma once
+// The bridge published to the page over QWebChannel: the page calls executer(id, command, JSON
+// arguments); the command runs on the core thread, one at a time, and reponse(id, text) carries
+// {"ok":bool,"texte":string} back, so the window never waits for the core.
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include "host/application.hpp"
+
+namespace kemora {
+
+// Lives on the core thread: runs one command after the other.
+class Executant : public QObject {
+  Q_OBJECT
+ public:
+  explicit Executant(Application& application) : application_(application) {}
+ public slots:
+  void executer(int id, const QString& commande, const QString& argumentsJson);
+ signals:
+  void fini(int id, bool ok, const QString& texte);
+
+ private:
+  Application& application_;
+};
+
+class Pont : public QObject {
+  Q_OBJECT
+ public:
+  explicit Pont(Application& application, QObject* parent = nullptr);
+  ~Pont() override;
+
+ public slots:
+  // Called by the page; answers at once, the result follows through reponse().
+  void executer(int id, const QString& commande, const QString& argumentsJson);
+
+ signals:
+  void reponse(int id, const QString& texte);
+  void aExecuter(int id, const QString& commande, const QString& argumentsJson);
+
+ private:
+  void termine(int id, bool ok, const QString& texte);
+  QThread filCoeur_;
+  Executant* executant_;
+};
+
+}  // namespace kemora
