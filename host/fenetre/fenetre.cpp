@@ -80,6 +80,7 @@ QString scriptEssai(const QString& commande) {
       .arg(nom);
 }
 
+// Said on the error output and, for a user who has no console, in a message box.
 void echouer(const QString& description) {
   std::cerr << prefixeEchec << description.toStdString() << std::endl;
   QMessageBox::critical(nullptr, titre, prefixeEchec + description);
@@ -145,8 +146,8 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
     vue.activateWindow();
     return QApplication::exec();
   } catch (const std::exception& e) {
-    QMessageBox::critical(nullptr, titre, prefixeEchec + QString::fromUtf8(e.what()));
-    throw;
+    echouer(QString::fromUtf8(e.what()));
+    return 1;
   }
 }
 

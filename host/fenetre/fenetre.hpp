@@ -5,7 +5,7 @@
 namespace kemora {
 
 // Opens the main window on the interface and runs until it is closed; answers the exit code.
-// Throws std::exception with a description when the window cannot start.
+// A failure to start is said ("Erreur pendant le démarrage de KEMORA Dizururadozu Duz: …") and answers 1.
 int lancerFenetre(const Options& options, int argc, char** argv);
 
 }  // namespace kemora

@@ -55,5 +55,26 @@ essai() {
 essai cadre.etat '{"ok":true,"texte":"{\"structure\":{},\"alertesASuivre\":0}"}'
 essai inconnue.page '{"ok":false,"texte":"Commande inconnue : inconnue.page"}'
 
+# A start-up failure (a data folder that cannot be created) is said, then the process ends with 1.
+demarrage_impossible() {
+  local donnees pid fenetre code=0
+  donnees="$(mktemp -d)"; touch "$donnees/fichier"
+  "$kemora" --data-dir "$donnees/fichier/magasin" >/dev/null 2>"$donnees/erreurs" &
+  pid=$!
+  for _ in $(seq 1 60); do grep -q 'Erreur pendant' "$donnees/erreurs" && break; sleep 0.5; done
+  grep -q '^Erreur pendant le démarrage de KEMORA Dizururadozu Duz: impossible de créer le dossier de données' "$donnees/erreurs" ||
+    echec "message de démarrage impossible : $(cat "$donnees/erreurs")"
+  # the same message is shown in a box; closing it ends the process
+  for _ in $(seq 1 20); do fenetre="$(xdotool search --onlyvisible --name '^KEMORA Dizururadozu Duz$' | head -1 || true)"; [ -n "$fenetre" ] && break; sleep 0.5; done
+  [ -n "$fenetre" ] && python3 "$ici/fermer_fenetre.py" "$fenetre" || echec "boîte du message introuvable"
+  for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
+  kill "$pid" 2>/dev/null && echec "le processus tourne encore après le message"
+  wait "$pid" || code=$?
+  [ "$code" -eq 1 ] || echec "code de sortie $code au lieu de 1 après un démarrage impossible"
+  echo "démarrage impossible → code $code"
+  rm -rf "$donnees"
+}
+demarrage_impossible
+
 if [ "$echecs" -gt 0 ]; then echo "fenêtre de bureau : $echecs échec(s)" >&2; exit 1; fi
 echo "fenêtre de bureau : tout est conforme"
