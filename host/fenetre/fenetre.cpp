@@ -48,8 +48,12 @@ QIcon iconeApplication() {
   if (r.chemin != "/logo-kemora.png") return {};
   const std::string png = decompresser(r);
   QPixmap image;
-  image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size()), "PNG");
-  return QIcon(image);
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size()), "PNG")) return {};
+  // Window systems take icons up to 256 px (X11 skips larger ones): one image per usual size.
+  QIcon icone;
+  for (int cote : {16, 24, 32, 48, 64, 128, 256})
+    icone.addPixmap(image.scaled(cote, cote, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  return icone;
 }
 
 // The page; in the smoke test it passes the test's console lines on to the standard output.
@@ -102,7 +106,8 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
 
   try {
     Application application(options, true);
-    QApplication::setWindowIcon(iconeApplication());
+    const QIcon icone = iconeApplication();
+    QApplication::setWindowIcon(icone);
 
     QWebEngineProfile* profil = QWebEngineProfile::defaultProfile();
     profil->installUrlSchemeHandler(nomSchema, new SchemaInterface(&qt));
@@ -125,6 +130,7 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
     page->setWebChannel(&canal);
     vue.setPage(page);
     vue.setWindowTitle(titre);
+    vue.setWindowIcon(icone);
     vue.setMinimumSize(1000, 700);
     vue.resize(1440, 900);
     if (const QScreen* ecran = QGuiApplication::primaryScreen())

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Desktop smoke test: the real window under Xvfb opens at 1440 × 900, centred, at least 1000 × 700,
+# Desktop smoke test: the real window under Xvfb opens at 1440 × 900, centred, at least 1000 × 700, with its icon,
 # shows the frame, its bridge answers a command (and the core's French error), and the process
 # ends when the window is closed.
 set -euo pipefail
@@ -39,6 +39,9 @@ essai() {
     [ "$x,$y" = "240,90" ] || echec "position +${x}+${y} : la fenêtre n’est pas centrée sur l’écran 1920×1080"
     xprop -id "$fenetre" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 1000 by 700' ||
       echec "taille minimale absente : $(xprop -id "$fenetre" WM_NORMAL_HINTS)"
+    local icone=""
+    for _ in $(seq 1 10); do xprop -id "$fenetre" _NET_WM_ICON | grep -q 'Icon (' && { icone=oui; break; }; sleep 0.5; done
+    [ -n "$icone" ] || echec "la fenêtre n’a pas l’icône de l’application"
     python3 "$ici/fermer_fenetre.py" "$fenetre"
   fi
 
