@@ -8,5 +8,7 @@ export default defineConfig({
     fileParallelism: false,
     testTimeout: 60000,
     hookTimeout: 60000,
+    // a busy two-core machine can take more than the default second to show a change
+    expect: { poll: { timeout: 10000 } },
   },
 });

@@ -147,6 +147,10 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
       }
       if (!commandeEssai.isEmpty()) page->runJavaScript(scriptEssai(commandeEssai));
     });
+    // A crashed page process would leave a blank window: the interface starts again (the data are in the core).
+    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &vue, [page](QWebEnginePage::RenderProcessTerminationStatus statut, int) {
+      if (statut != QWebEnginePage::NormalTerminationStatus) page->triggerAction(QWebEnginePage::Reload);
+    });
     vue.setUrl(QUrl(QStringLiteral("kemora://app/index.html")));
     vue.show();
     vue.activateWindow();

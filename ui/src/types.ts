@@ -23,3 +23,8 @@ export interface Demarrage extends EtatCadre {
   menu: ModuleMenu[];
   hoteDisponible: boolean;
 }
+
+// A stored field shown as text: anything but a text (a damaged or older record) reads as empty.
+export function texteDe(valeur: unknown): string {
+  return typeof valeur === 'string' ? valeur.trim() : '';
+}

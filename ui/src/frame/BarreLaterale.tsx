@@ -11,7 +11,6 @@ interface Proprietes {
 }
 
 export function BarreLaterale({ menu, courante, nomStructure, alertesASuivre, version, onOuvrir }: Proprietes) {
-  const nom = nomStructure.trim();
   return (
     <aside class="sidebar">
       <div class="brand">
@@ -25,7 +24,7 @@ export function BarreLaterale({ menu, courante, nomStructure, alertesASuivre, ve
       </div>
       <div class="structureBox">
         <small>Structure active</small>
-        <strong title={nom || undefined}>{nom || 'À configurer'}</strong>
+        <strong title={nomStructure || undefined}>{nomStructure || 'À configurer'}</strong>
       </div>
       <nav class="menu" aria-label="Modules KEMORA Rorurovudodo">
         {menu.map((m) => (

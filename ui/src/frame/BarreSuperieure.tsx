@@ -1,9 +1,9 @@
 // The top bar above every page: greeting, organisation line and the help button.
-import type { Structure } from '../types';
+import { texteDe, type Structure } from '../types';
 
 export function BarreSuperieure({ structure, onAide }: { structure: Structure; onAide: () => void }) {
-  const responsable = (structure.responsable ?? '').trim();
-  const nom = (structure.nom ?? '').trim();
+  const responsable = texteDe(structure.responsable);
+  const nom = texteDe(structure.nom);
   return (
     <header class="topbar">
       <div>

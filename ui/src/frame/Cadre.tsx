@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { invoke } from '../bridge';
 import { dialogueStructure as DialogueStructure, pages } from '../pages';
-import type { Demarrage, EtatCadre } from '../types';
+import { texteDe, type Demarrage, type EtatCadre } from '../types';
 import { BanniereMiseAJour } from './BanniereMiseAJour';
 import { BarreLaterale } from './BarreLaterale';
 import { BarreSuperieure } from './BarreSuperieure';
@@ -107,7 +107,7 @@ export function Cadre() {
         <BarreLaterale
           menu={demarrage.menu}
           courante={module.id}
-          nomStructure={etat.structure.nom ?? ''}
+          nomStructure={texteDe(etat.structure.nom)}
           alertesASuivre={etat.alertesASuivre}
           version={demarrage.produit.version}
           onOuvrir={ouvrirPage}
