@@ -1,0 +1,76 @@
+#pragma once
+// What the generator's steps share: the seeded draws, calendar days, the tables under
+// construction and the running size of their texts.
+#include <boost/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kemora::generateur::detail {
+
+namespace json = boost::json;
+
+// splitmix64: the same draws on every machine and standard library for one seed.
+class Alea {
+ public:
+  explicit Alea(std::uint64_t graine) : etat_(graine) {}
+  std::uint64_t suivant();
+  // Whole number in [a, b].
+  int entre(int a, int b);
+  // Real number in [a, b).
+  double reel(double a, double b);
+  bool chance(double p) { return reel(0, 1) < p; }
+  template <class Liste>
+  const auto& parmi(const Liste& choix) {
+    return choix[static_cast<std::size_t>(entre(0, static_cast<int>(std::size(choix)) - 1))];
+  }
+  // A version-4 UUID shape (lower-case hexadecimal with hyphens) from the draws.
+  std::string identifiant();
+
+ private:
+  std::uint64_t etat_;
+};
+
+// Days since 1970-01-01 ⇄ YYYY-MM-DD; an ISO UTC instant at a minute of a day.
+std::int64_t jourDe(std::string_view date);
+std::string date(std::int64_t jour);
+std::string instant(std::int64_t jour, int minute);
+double arrondi(double x, int decimales);
+
+// One record of a batch's life, handed to the steps that add the batch's own records.
+struct Cycle {
+  std::string lotId, bassinId, espece;
+  std::int64_t debut = 0, fin = 0;  // stocking day; closing day, or today for a batch in progress
+  int duree = 0;                    // days planned from stocking to harvest size
+  double poidsInitial = 0, poidsCible = 0;
+  double croissance = 1;  // this batch's speed against the species' usual growth
+};
+
+// One pond's span of activity, handed to the steps that add the pond's own records.
+struct Activite {
+  std::string bassinId;
+  std::int64_t debut = 0, fin = 0;
+};
+
+struct Atelier {
+  explicit Atelier(std::uint64_t graine) : alea(graine) {}
+  Alea alea;
+  std::int64_t aujourdhui = 0;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau;
+  // Running estimate of the stored texts and of the backslashes a backup adds to them.
+  std::size_t octets = 0, echappements = 0;
+  void ajouter(json::array& table, json::object fiche);
+};
+
+// The steps, one file each.
+void exploitation(Atelier& a);                              // a farmer, a farm or two, their ponds and history
+void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a pond, one after the other
+                    const json::object& bassin, std::span<const json::object* const> voisins, std::int64_t fin);
+void echantillonnages(Atelier& a, const Cycle& c);
+void relevesEau(Atelier& a, const Activite& activite);
+
+}  // namespace kemora::generateur::detail

@@ -1,0 +1,118 @@
+#include "bench/generateur/generateur.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "bench/generateur/atelier.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/json_texte.hpp"
+
+namespace kemora::generateur {
+
+namespace {
+
+// The registers built so far with their code prefix; later registers add their line here.
+struct Registre {
+  std::string_view nom, prefixe;
+  json::array detail::Atelier::*table;
+};
+constexpr Registre registres[] = {
+    {"pisciculteurs", "PIS", &detail::Atelier::pisciculteurs},
+    {"fermes", "FRM", &detail::Atelier::fermes},
+    {"bassins", "BAS", &detail::Atelier::bassins},
+    {"lots", "LOT", &detail::Atelier::lots},
+    {"echantillonnages", "ECH", &detail::Atelier::echantillonnages},
+    {"eau", "EAU", &detail::Atelier::eau},
+};
+
+// Codes in creation order, as each record would have received the next one, then newest first.
+json::array enOrdre(json::array table, std::string_view prefixe) {
+  std::vector<json::object*> fiches;
+  fiches.reserve(table.size());
+  for (auto& v : table) fiches.push_back(&v.get_object());
+  std::stable_sort(fiches.begin(), fiches.end(), [](const json::object* x, const json::object* y) {
+    return x->at("createdAt").get_string() < y->at("createdAt").get_string();
+  });
+  json::array resultat;
+  resultat.reserve(table.size());
+  std::size_t n = 0;
+  char code[32];
+  for (auto* f : fiches) {
+    std::snprintf(code, sizeof code, "%.*s-%04zu", static_cast<int>(prefixe.size()), prefixe.data(), ++n);
+    (*f)["code"] = code;
+  }
+  for (auto it = fiches.rbegin(); it != fiches.rend(); ++it) resultat.push_back(std::move(**it));
+  return resultat;
+}
+
+// The text a backup document would give these tables: each stored text inside a JSON string.
+std::size_t tailleSauvegarde(const std::vector<Table>& tables) {
+  std::size_t n = 330;  // format, product, creation time, record count, digest
+  for (const auto& t : tables) {
+    const std::string texte = texteJson(t.valeur);
+    std::string chaine;
+    ecrireChaineJson(chaine, texte);
+    n += t.cle.size() + 4 + chaine.size();
+  }
+  return n;
+}
+
+}  // namespace
+
+std::optional<Taille> tailleDepuisTexte(std::string_view texte) {
+  if (texte == "S") return Taille::S;
+  if (texte == "M") return Taille::M;
+  if (texte == "L") return Taille::L;
+  return std::nullopt;
+}
+
+std::string_view texteTaille(Taille taille) {
+  return taille == Taille::S ? "S" : taille == Taille::M ? "M" : "L";
+}
+
+Cible cible(Taille taille) {
+  switch (taille) {
+    case Taille::S: return {1'000'000, 60'000'000};
+    case Taille::M: return {10'000'000, 60'000'000};
+    case Taille::L: break;
+  }
+  // The largest store a user can back up and restore, with room for a few days of records.
+  return {60'000'000, 59'000'000};
+}
+
+const json::array& Jeu::table(std::string_view nom) const {
+  const std::string_view c = cle(nom);
+  for (const auto& t : tables)
+    if (t.cle == c) return t.valeur.as_array();
+  throw std::out_of_range("table absente du jeu : " + std::string(nom));
+}
+
+Jeu generer(Taille taille, std::uint64_t graine) {
+  detail::Atelier a(graine);
+  a.aujourdhui = detail::jourDe(jourReference);
+  const Cible c = cible(taille);
+  // Whole members at a time, until the texts reach the size (the backup estimate counts the
+  // backslash each quotation mark gains inside a JSON string).
+  while (a.octets < c.octetsStockes && a.octets + a.echappements < c.octetsSauvegarde) detail::exploitation(a);
+
+  Jeu jeu;
+  jeu.tables.push_back({std::string(cle("structure")),
+                        json::object{{"nom", "Coopérative piscicole du fleuve Niger"},
+                                     {"type", "Coopérative"},
+                                     {"region", "Tillabéri"},
+                                     {"commune", "Kollo"},
+                                     {"responsable", "Moussa Issa"}}});
+  for (const auto& r : registres) jeu.tables.push_back({std::string(cle(r.nom)), enOrdre(std::move(a.*r.table), r.prefixe)});
+  for (const auto& t : jeu.tables) jeu.octetsStockes += texteJson(t.valeur).size();
+  jeu.octetsSauvegarde = tailleSauvegarde(jeu.tables);
+  return jeu;
+}
+
+bool ecrire(Store& store, const Jeu& jeu) {
+  std::vector<Ecriture> ecritures;
+  for (const auto& t : jeu.tables) ecritures.push_back({t.cle, t.valeur});
+  return store.validerEcritures(std::move(ecritures)).ok;
+}
+
+}  // namespace kemora::generateur

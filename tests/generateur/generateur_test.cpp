@@ -1,0 +1,154 @@
+// The benchmarks' data generator: the same seed gives the same texts, S is about one megabyte,
+// and every record keeps the registers' rules (codes, links, dates, computed fields).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "bench/generateur/generateur.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/codes.hpp"
+#include "core/store/json_texte.hpp"
+#include "tests/support/magasin_test.hpp"
+
+namespace kemora::test {
+namespace {
+
+using generateur::Jeu;
+using generateur::Taille;
+
+const Jeu& jeuS() {
+  static const Jeu jeu = generateur::generer(Taille::S, 7);
+  return jeu;
+}
+
+std::string_view texte(const json::object& o, std::string_view c) {
+  const auto* v = o.if_contains(c);
+  return v && v->is_string() ? std::string_view(v->get_string()) : std::string_view();
+}
+
+TEST(Generateur, LaMemeGraineDonneLesMemesTextes) {
+  const Jeu autre = generateur::generer(Taille::S, 7), different = generateur::generer(Taille::S, 8);
+  ASSERT_EQ(autre.tables.size(), jeuS().tables.size());
+  for (std::size_t i = 0; i < autre.tables.size(); ++i) {
+    EXPECT_EQ(autre.tables[i].cle, jeuS().tables[i].cle);
+    EXPECT_EQ(texteJson(autre.tables[i].valeur), texteJson(jeuS().tables[i].valeur)) << autre.tables[i].cle;
+  }
+  EXPECT_NE(texteJson(different.tables.back().valeur), texteJson(jeuS().tables.back().valeur));
+}
+
+TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
+  EXPECT_GE(jeuS().octetsStockes, 1'000'000u);
+  EXPECT_LE(jeuS().octetsStockes, 1'250'000u);
+  // A backup repeats every text with its quotation marks escaped: larger, never smaller.
+  EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
+  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau"})
+    EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
+}
+
+// Codes follow creation: newest first, unique, and the register's next code is one more.
+TEST(Generateur, CodesIdentifiantsEtOrdreSuiventLesRegles) {
+  const std::pair<const char*, const char*> registres[] = {{"pisciculteurs", "PIS"}, {"fermes", "FRM"},
+                                                           {"bassins", "BAS"},       {"lots", "LOT"},
+                                                           {"echantillonnages", "ECH"}, {"eau", "EAU"}};
+  std::unordered_set<std::string_view> ids;
+  for (const auto& [nom, prefixe] : registres) {
+    const json::array& table = jeuS().table(nom);
+    char attendu[16];
+    std::snprintf(attendu, sizeof attendu, "%s-%04zu", prefixe, table.size() + 1);
+    EXPECT_EQ(prochainCode(table, prefixe), attendu) << nom;
+    EXPECT_EQ(prochainCodeChiffres(table, prefixe), attendu) << nom;
+    std::string_view precedent = "9999";
+    for (const auto& v : table) {
+      const json::object& f = v.get_object();
+      const std::string_view id = texte(f, "id");
+      EXPECT_EQ(id.size(), 36u);
+      EXPECT_EQ(id[14], '4');
+      EXPECT_TRUE(ids.insert(id).second) << "identifiant répété " << id;
+      EXPECT_LE(texte(f, "createdAt"), precedent) << nom;
+      precedent = texte(f, "createdAt");
+    }
+  }
+}
+
+TEST(Generateur, LiensEtDatesTiennent) {
+  const std::string aujourdhui(generateur::jourReference);
+  std::unordered_map<std::string_view, const json::object*> parId;
+  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots"})
+    for (const auto& v : jeuS().table(nom)) parId[texte(v.get_object(), "id")] = &v.get_object();
+  auto existe = [&](std::string_view id, std::string_view prefixeCode) {
+    auto it = parId.find(id);
+    return it != parId.end() && texte(*it->second, "code").starts_with(prefixeCode);
+  };
+
+  for (const auto& v : jeuS().table("fermes")) EXPECT_TRUE(existe(texte(v.get_object(), "pisciculteurId"), "PIS"));
+  for (const auto& v : jeuS().table("bassins")) {
+    const json::object& b = v.get_object();
+    EXPECT_TRUE(existe(texte(b, "fermeId"), "FRM"));
+    EXPECT_GT(b.at("surface").to_number<double>(), 0);
+    EXPECT_EQ(texte(b, "latitude").empty(), texte(b, "longitude").empty());
+  }
+  int enCours = 0, transferes = 0;
+  for (const auto& v : jeuS().table("lots")) {
+    const json::object& l = v.get_object();
+    EXPECT_TRUE(existe(texte(l, "fermeId"), "FRM"));
+    EXPECT_TRUE(existe(texte(l, "bassinId"), "BAS"));
+    EXPECT_LE(texte(l, "dateEmpoissonnement"), aujourdhui);
+    const bool ouvert = texte(l, "statut") == "En cours";
+    enCours += ouvert;
+    EXPECT_EQ(texte(l, "dateFin").empty(), ouvert);
+    if (!ouvert) {
+      EXPECT_GE(texte(l, "dateFin"), texte(l, "dateEmpoissonnement"));
+    }
+    for (const auto& t : l.at("transferts").as_array()) {
+      ++transferes;
+      EXPECT_TRUE(existe(texte(t.as_object(), "versBassinId"), "BAS"));
+      EXPECT_GE(texte(t.as_object(), "date"), texte(l, "dateEmpoissonnement"));
+    }
+  }
+  EXPECT_GT(enCours, 0);
+  EXPECT_GT(transferes, 0);
+
+  std::set<std::pair<std::string_view, std::string_view>> lotEtDate;
+  for (const auto& v : jeuS().table("echantillonnages")) {
+    const json::object& e = v.get_object();
+    ASSERT_TRUE(existe(texte(e, "lotId"), "LOT"));
+    const json::object& lot = *parId.at(texte(e, "lotId"));
+    EXPECT_GE(texte(e, "date"), texte(lot, "dateEmpoissonnement"));
+    EXPECT_LE(texte(e, "date"), texte(lot, "dateFin").empty() ? std::string_view(aujourdhui) : texte(lot, "dateFin"));
+    EXPECT_TRUE(lotEtDate.insert({texte(e, "lotId"), texte(e, "date")}).second);
+    const double nb = e.at("nbPeses").to_number<double>(), total = e.at("poidsTotal").to_number<double>();
+    EXPECT_GE(nb, 1);
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(e.at("poidsMoyen").to_number<double>(), std::round(total / nb * 100) / 100);
+  }
+  for (const auto& v : jeuS().table("eau")) {
+    const json::object& r = v.get_object();
+    EXPECT_TRUE(existe(texte(r, "bassinId"), "BAS"));
+    EXPECT_LE(texte(r, "date"), aujourdhui);
+    EXPECT_EQ(texte(r, "heure").size(), 5u);
+    int mesures = 0;
+    for (const char* m : {"temperature", "oxygene", "ph", "ammoniac", "nitrites", "transparence", "renouvellement"})
+      mesures += r.at(m).is_number();
+    EXPECT_GE(mesures, 1);
+  }
+}
+
+class GenerateurEcrit : public AvecMagasin {};
+
+TEST_F(GenerateurEcrit, UneSeuleValidationEcritChaqueTable) {
+  ASSERT_TRUE(generateur::ecrire(*store, jeuS()));
+  for (const auto& t : jeuS().tables) EXPECT_EQ(store->lireTexte(t.cle), texteJson(t.valeur)) << t.cle;
+}
+
+TEST_F(GenerateurEcrit, UneEcritureRefuseeNeLaisseRien) {
+  support->refuserEcriture(4);
+  EXPECT_FALSE(generateur::ecrire(*store, jeuS()));
+  EXPECT_TRUE(store->clesSauvegardees().empty());
+}
+
+}  // namespace
+}  // namespace kemora::test
