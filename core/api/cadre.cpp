@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/production/structure/structure.hpp"
 #include "core/store/cles.hpp"
 
 namespace kemora {
@@ -61,7 +62,7 @@ namespace {
 // What the frame shows around every page: the organisation and the count of alerts to follow.
 json::object etatCadre(Noyau& noyau) {
   return json::object{
-      {"structure", noyau.store.lireObjet(cle("structure"))},
+      {"structure", structure::lire(noyau.store)},
       // Alerts above "Information" for the menu badge: the real count of the alert engine, which does
       // not exist yet, so there is none to count; the engine's count replaces this zero when it lands.
       {"alertesASuivre", 0},

@@ -2,12 +2,18 @@
 #include "core/api/cadre.hpp"
 #include "core/api/references.hpp"
 #include "core/api/registre.hpp"
+#include "core/production/fermes/fermes.hpp"
+#include "core/production/pisciculteurs/pisciculteurs.hpp"
+#include "core/production/structure/structure.hpp"
 
 namespace kemora {
 
 void enregistrerCommandes(Registre& registre) {
   enregistrerCommandesCadre(registre);
   enregistrerCommandesReferences(registre);
+  structure::enregistrerCommandes(registre);
+  pisciculteurs::enregistrerCommandes(registre);
+  fermes::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -1,0 +1,56 @@
+#pragma once
+// The shared steps of every register's commands: read the table, check the form in its fixed
+// order, build the record with its envelope (id, code, createdAt, updatedAt) over the stored
+// fields it does not know, commit, answer the notice and the refreshed page view.
+// A register gives only its rules and its view; this adds four commands:
+//   "<page>.page"                 {}               → the view
+//   "<page>.enregistrer"          {id?, fiche}     → {ok: true, notice, id, vue}
+//                                                   | {ok: false, notice, champ} (form refused)
+//   "<page>.supprimer"            {id}             → {ok: true, notice, vue}
+//   "<page>.controlerSuppression" {id}             → {refus: text | null}
+// Anything else that stops the command (record gone, deletion refused, write refused) is a
+// Refus: one French text, nothing changed.
+#include <boost/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/api/formulaire.hpp"
+#include "core/api/registre.hpp"
+
+namespace kemora {
+
+enum class LectureCode {
+  TousChiffres,     // PIS-0001: every digit of a code read as one number
+  ChiffresFinaux,   // BAS-0001: the run of digits at the end
+};
+
+struct NoticesRegistre {
+  std::string cree, modifie, supprime;
+  std::string introuvableModification, introuvableSuppression;
+  std::string echecEcriture = "Erreur : impossible de sauvegarder.";
+};
+
+struct ReglesRegistre {
+  std::string page;          // command prefix, the page's menu id: "pisciculteurs"
+  std::string_view table;    // short table name: "pisciculteurs"
+  std::string_view prefixe;  // code prefix: "PIS"
+  LectureCode lectureCode = LectureCode::TousChiffres;
+  bool dateModification = false;  // updatedAt set at creation and at every edit
+  NoticesRegistre notices;
+  // Checks the form in its fixed order, throwing RefusFormulaire (or Refus) at the first
+  // failure, and answers the fields to store. When editing, stocke is the stored record, or
+  // nullptr when it is gone (the machinery refuses after the form's own checks).
+  std::function<json::object(Store&, const json::object& formulaire, const json::object* stocke, bool edition)>
+      controler;
+  // The refusal of a deletion with the counts of the linked records; nothing when it may go.
+  std::function<std::optional<std::string>(Store&, const json::object& fiche)> refusSuppression;
+  // Everything the page shows, in one answer.
+  std::function<json::object(Store&)> vue;
+};
+
+void ajouterRegistreMetier(Registre& registre, ReglesRegistre regles);
+
+}  // namespace kemora

@@ -1,0 +1,30 @@
+#pragma once
+// Pieces every register's page view is made of: stat cards, joined location texts, the text a
+// row is searched in, the choices of a select.
+#include <boost/json.hpp>
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kemora {
+
+namespace json = boost::json;
+
+// A stat card: small label, large figure, caption.
+json::object carteStat(std::string_view libelle, std::string valeur, std::string_view legende);
+// The non-empty texts joined by the separator; "—" when all are empty.
+std::string joindreNonVides(std::initializer_list<std::string_view> textes, std::string_view separateur = ", ");
+// The text a row is searched in: the non-empty fields joined by single spaces. The page
+// lower-cases it and the query the French way and looks for the query inside.
+std::string texteRecherche(const json::object& fiche, std::initializer_list<std::string_view> champs,
+                           std::initializer_list<std::string_view> autres = {});
+// Choices of a select whose stored value is also the label shown.
+json::array choix(std::span<const std::string_view> valeurs);
+// Count shown the French way ("1 234").
+std::string afficherCompte(std::size_t n);
+// Trimmed of spaces at both ends, as a form trims a typed text.
+std::string_view sansEspaces(std::string_view texte);
+
+}  // namespace kemora

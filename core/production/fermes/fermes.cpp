@@ -1,0 +1,88 @@
+#include "core/production/fermes/fermes.hpp"
+
+#include "core/api/registre_metier.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+
+namespace kemora::fermes {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> champsTextes{"nom",     "pisciculteurId", "type",     "systeme",
+                                                        "sourceEau", "region",       "departement", "commune",
+                                                        "village", "orientation",    "statut"};
+
+json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool) {
+  if (store.lireTable(cle("pisciculteurs"))->empty())
+    throw RefusFormulaire("pisciculteurId", "Créez au moins un pisciculteur avant d’enregistrer une ferme.");
+  const json::object modele = stocke ? *stocke : nouveau(store);
+  json::object fiche;
+  for (auto c : champsTextes) fiche[c] = valeurOuModele(formulaire, modele, c);
+  if (texteChamp(fiche, "nom").empty()) throw RefusFormulaire("nom", "Le nom de la ferme est obligatoire.");
+  if (texteChamp(fiche, "pisciculteurId").empty())
+    throw RefusFormulaire("pisciculteurId", "Choisissez le pisciculteur responsable.");
+  const std::optional<double> superficie =
+      formulaire.contains("superficie") ? nombreDuChamp(formulaire, "superficie") : nombreChamp(modele, "superficie");
+  if (!superficie || *superficie < 0)
+    throw RefusFormulaire("superficie", "La surface totale du site doit être un nombre positif ou nul.");
+  fiche["superficie"] = *superficie;
+  return fiche;
+}
+
+// Ponds, batches (closed ones too), broodstock and harvests point to a farm.
+std::optional<std::string> refusSuppression(Store& store, const json::object& fiche) {
+  const std::string_view id = texteChamp(fiche, "id");
+  auto compter = [&](std::string_view table) {
+    std::size_t n = 0;
+    for (const auto& r : *store.lireTableControlee(cle(table)).lignes)
+      if (texteChamp(r.get_object(), "fermeId") == id) ++n;
+    return n;
+  };
+  const std::size_t bassins = compter("bassins"), lots = compter("lots"), geniteurs = compter("geniteurs"),
+                    recoltes = compter("production");
+  if (bassins + lots + geniteurs + recoltes == 0) return std::nullopt;
+  std::string notice = "Suppression refusée : " + std::to_string(bassins) + " bassin(s), " + std::to_string(lots) +
+                       " lot(s)";
+  if (recoltes == 0) return notice + " et " + std::to_string(geniteurs) + " géniteur(s) rattachés";
+  return notice + ", " + std::to_string(geniteurs) + " géniteur(s) et " + std::to_string(recoltes) +
+         " récolte(s) rattachés";
+}
+
+}  // namespace
+
+json::object nouveau(Store& store) {
+  const json::object s = store.lireObjet(cle("structure"));
+  const Lignes pisciculteurs = store.lireTable(cle("pisciculteurs"));
+  const std::string_view premier =
+      pisciculteurs->empty() ? std::string_view() : texteChamp(pisciculteurs->front().get_object(), "id");
+  return json::object{{"nom", ""},
+                      {"pisciculteurId", premier},
+                      {"type", "Individuelle"},
+                      {"systeme", "Semi-intensif"},
+                      {"sourceEau", "Forage / puits"},
+                      {"region", texteChamp(s, "region")},
+                      {"departement", ""},
+                      {"commune", texteChamp(s, "commune")},
+                      {"village", ""},
+                      {"superficie", 0},
+                      {"orientation", "Grossissement"},
+                      {"statut", "Actif"}};
+}
+
+void enregistrerCommandes(Registre& registre) {
+  ReglesRegistre r;
+  r.page = "fermes";
+  r.table = "fermes";
+  r.prefixe = "FRM";
+  r.notices = {.cree = "Ferme enregistrée",
+               .modifie = "Ferme modifiée",
+               .supprime = "Ferme supprimée",
+               .introuvableModification = "Ferme introuvable : modification refusée.",
+               .introuvableSuppression = "Ferme introuvable : suppression refusée."};
+  r.controler = controler;
+  r.refusSuppression = refusSuppression;
+  r.vue = vue;
+  ajouterRegistreMetier(registre, std::move(r));
+}
+
+}  // namespace kemora::fermes

@@ -1,0 +1,74 @@
+#include "core/production/pisciculteurs/pisciculteurs.hpp"
+
+#include "core/api/registre_metier.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+
+namespace kemora::pisciculteurs {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> champs{"prenom", "nom", "sexe", "categorieAge", "telephone",
+                                                  "region", "commune", "village", "especePrincipale", "statut"};
+
+// Required fields only: the other fields are choices or free texts, kept as typed.
+json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool) {
+  const json::object modele = stocke ? *stocke : nouveau(store);
+  json::object fiche;
+  for (auto c : champs) fiche[c] = valeurOuModele(formulaire, modele, c);
+  if (texteChamp(fiche, "prenom").empty()) throw RefusFormulaire("prenom", "Le prénom est obligatoire.");
+  if (texteChamp(fiche, "nom").empty()) throw RefusFormulaire("nom", "Le nom est obligatoire.");
+  return fiche;
+}
+
+// Farms and harvests point to a farmer; removing him would leave them attached to nobody.
+std::optional<std::string> refusSuppression(Store& store, const json::object& fiche) {
+  const std::string_view id = texteChamp(fiche, "id");
+  auto compter = [&](std::string_view table) {
+    std::size_t n = 0;
+    for (const auto& r : *store.lireTableControlee(cle(table)).lignes)
+      if (texteChamp(r.get_object(), "pisciculteurId") == id) ++n;
+    return n;
+  };
+  const std::size_t fermes = compter("fermes");
+  const std::size_t recoltes = compter("production");
+  if (fermes == 0 && recoltes == 0) return std::nullopt;
+  if (recoltes == 0)
+    return "Suppression refusée : " + std::to_string(fermes) + " ferme(s) rattachée(s) à ce pisciculteur";
+  return "Suppression refusée : " + std::to_string(fermes) + " ferme(s) et " + std::to_string(recoltes) +
+         " récolte(s) rattachée(s) à ce pisciculteur";
+}
+
+}  // namespace
+
+json::object nouveau(Store& store) {
+  const json::object s = store.lireObjet(cle("structure"));
+  return json::object{{"prenom", ""},
+                      {"nom", ""},
+                      {"sexe", "Homme"},
+                      {"categorieAge", ""},
+                      {"telephone", ""},
+                      {"region", texteChamp(s, "region")},
+                      {"commune", texteChamp(s, "commune")},
+                      {"village", ""},
+                      {"especePrincipale", "Tilapia"},
+                      {"statut", "Actif"}};
+}
+
+void enregistrerCommandes(Registre& registre) {
+  ReglesRegistre r;
+  r.page = "pisciculteurs";
+  r.table = "pisciculteurs";
+  r.prefixe = "PIS";
+  r.notices = {.cree = "Pisciculteur enregistré",
+               .modifie = "Pisciculteur modifié",
+               .supprime = "Pisciculteur supprimé",
+               .introuvableModification = "Pisciculteur introuvable : modification refusée.",
+               .introuvableSuppression = "Pisciculteur introuvable : suppression refusée."};
+  r.controler = controler;
+  r.refusSuppression = refusSuppression;
+  r.vue = vue;
+  ajouterRegistreMetier(registre, std::move(r));
+}
+
+}  // namespace kemora::pisciculteurs
