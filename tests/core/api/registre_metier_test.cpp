@@ -1,0 +1,77 @@
+// The shared steps of the register commands: a refused write is reported with the register's
+// notice and changes nothing, neither the stored text nor what the page shows next.
+#include <gtest/gtest.h>
+
+#include "tests/support/registres_test.hpp"
+
+namespace kemora::test {
+namespace {
+
+struct CasEcriture {
+  const char* nom;
+  const char* commande;
+  const char* table;
+  json::object args;
+  const char* notice;
+};
+
+class EcritureRefusee : public AvecCommandes, public ::testing::WithParamInterface<CasEcriture> {
+ protected:
+  void SetUp() override {
+    stocker("pisciculteurs", json::array{json::object{{"id", "p1"}, {"code", "PIS-0001"}, {"prenom", "Aïssa"},
+                                                      {"nom", "Maïga"}},
+                                         json::object{{"id", "p2"}, {"code", "PIS-0002"}, {"prenom", "Moussa"},
+                                                      {"nom", "Issa"}}});
+    stocker("fermes", json::array{json::object{{"id", "f1"}, {"code", "FRM-0001"}, {"nom", "Say"},
+                                               {"pisciculteurId", "p1"}, {"superficie", 1}}});
+    stocker("bassins", json::array{json::object{{"id", "b1"}, {"code", "BAS-0001"}, {"nom", "Étang 1"},
+                                                {"type", "Étang en terre"}, {"surface", 100}, {"profondeur", 1},
+                                                {"densiteMax", 2}, {"assecMinJours", 15}, {"statut", "Actif"}}});
+  }
+};
+
+TEST_P(EcritureRefusee, SignaleeEtRienNeChange) {
+  const auto& cas = GetParam();
+  const std::string avant = texteStocke(cas.table);
+  const std::string vueAvant = texteJson(appeler(std::string(cas.table) + ".page"));
+  support->refuserEcriture(1);
+  EXPECT_EQ(refus(cas.commande, cas.args), cas.notice);
+  EXPECT_EQ(support->ecrituresTentees(), 1);
+  support->accepterTout();
+  EXPECT_EQ(texteStocke(cas.table), avant);
+  EXPECT_EQ(texteJson(appeler(std::string(cas.table) + ".page")), vueAvant);
+}
+
+const char* const echec = "Erreur : impossible de sauvegarder.";
+const char* const echecBassin = "Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Registres, EcritureRefusee,
+    ::testing::Values(
+        CasEcriture{"creerPisciculteur", "pisciculteurs.enregistrer", "pisciculteurs",
+                    {{"fiche", json::object{{"prenom", "Zara"}, {"nom", "Ali"}}}}, echec},
+        CasEcriture{"modifierPisciculteur", "pisciculteurs.enregistrer", "pisciculteurs",
+                    {{"id", "p1"}, {"fiche", json::object{{"prenom", "Zara"}, {"nom", "Ali"}}}}, echec},
+        CasEcriture{"supprimerPisciculteur", "pisciculteurs.supprimer", "pisciculteurs", {{"id", "p2"}}, echec},
+        CasEcriture{"creerFerme", "fermes.enregistrer", "fermes",
+                    {{"fiche", json::object{{"nom", "Kollo"}, {"pisciculteurId", "p1"}, {"superficie", 2}}}}, echec},
+        CasEcriture{"modifierFerme", "fermes.enregistrer", "fermes",
+                    {{"id", "f1"}, {"fiche", json::object{{"nom", "Kollo"}}}}, echec},
+        CasEcriture{"supprimerFerme", "fermes.supprimer", "fermes", {{"id", "f1"}}, echec},
+        CasEcriture{"creerBassin", "bassins.enregistrer", "bassins",
+                    {{"fiche", json::object{{"nom", "Cage 2"}, {"surface", 10}, {"profondeur", 2}}}}, echecBassin},
+        CasEcriture{"modifierBassin", "bassins.enregistrer", "bassins",
+                    {{"id", "b1"}, {"fiche", json::object{{"nom", "Étang 1 bis"}, {"surface", 120}}}}, echecBassin},
+        CasEcriture{"supprimerBassin", "bassins.supprimer", "bassins", {{"id", "b1"}}, echecBassin}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(RegistreMetier, ChaqueRegistreAjouteSesQuatreCommandes) {
+  Registre registre;
+  enregistrerCommandes(registre);
+  for (const char* page : {"pisciculteurs", "fermes", "bassins"})
+    for (const char* action : {".page", ".enregistrer", ".supprimer", ".controlerSuppression"})
+      EXPECT_TRUE(registre.connait(std::string(page) + action)) << page << action;
+}
+
+}  // namespace
+}  // namespace kemora::test

@@ -1,0 +1,65 @@
+// The organisation record: the default until the dialog is saved, the saved object with the
+// fields the dialog does not show, the name required, an unreadable text replaced on save.
+#include <gtest/gtest.h>
+
+#include "tests/support/registres_test.hpp"
+
+namespace kemora::test {
+namespace {
+
+class Structure : public AvecCommandes {};
+
+TEST_F(Structure, PremierDemarrageMontreLeDefautSansRienEcrire) {
+  json::value d = appeler("cadre.demarrage");
+  EXPECT_EQ(d.at("structure").at("nom").as_string(), "Coopérative de pisciculteurs pilote");
+  EXPECT_EQ(d.at("structure").at("type").as_string(), "Coopérative");
+  json::value p = appeler("structure.page");
+  EXPECT_EQ(p.at("types").as_array().size(), 6u);
+  EXPECT_EQ(p.at("structure").at("responsable").as_string(), "");
+  EXPECT_FALSE(store->lireTexte(cle("structure")).has_value());
+}
+
+TEST_F(Structure, EnregistreLObjetEntierEtGardeLesChampsInconnus) {
+  stocker("structure", json::object{{"nom", "Ancienne"}, {"type", "ONG"}, {"logo", "x.png"}});
+  json::value r = appeler("structure.enregistrer",
+                          {{"fiche", json::object{{"nom", "Coopérative de Say"}, {"type", "Entreprise"},
+                                                  {"region", "Tillabéri"}, {"commune", "Say"},
+                                                  {"responsable", "Aïssa Maïga"}}}});
+  EXPECT_TRUE(r.at("ok").as_bool());
+  EXPECT_EQ(r.at("notice").as_string(), "Configuration de la structure enregistrée");
+  EXPECT_EQ(texteStocke("structure"),
+            R"({"nom":"Coopérative de Say","type":"Entreprise","logo":"x.png","region":"Tillabéri","commune":"Say","responsable":"Aïssa Maïga"})");
+  EXPECT_EQ(appeler("cadre.demarrage").at("structure").at("responsable").as_string(), "Aïssa Maïga");
+  // A new farmer and a new farm start in the organisation's region and commune.
+  EXPECT_EQ(appeler("pisciculteurs.page").at("nouveau").at("commune").as_string(), "Say");
+  EXPECT_EQ(appeler("fermes.page").at("nouveau").at("region").as_string(), "Tillabéri");
+}
+
+TEST_F(Structure, NomObligatoireEtTypeDeLaListe) {
+  json::value r = appeler("structure.enregistrer", {{"fiche", json::object{{"nom", ""}, {"type", "ONG"}}}});
+  EXPECT_FALSE(r.at("ok").as_bool());
+  EXPECT_EQ(r.at("notice").as_string(), "Le nom de la structure est obligatoire.");
+  EXPECT_EQ(r.at("champ").as_string(), "nom");
+  r = appeler("structure.enregistrer", {{"fiche", json::object{{"nom", "Coop"}, {"type", "Club"}}}});
+  EXPECT_EQ(r.at("champ").as_string(), "type");
+  EXPECT_FALSE(store->lireTexte(cle("structure")).has_value());
+}
+
+TEST_F(Structure, TexteIllisibleLuCommeDefautPuisRemplaceALEnregistrement) {
+  ASSERT_TRUE(store->ecrireTextes({{std::string(cle("structure")), "{abîmé"}}));
+  EXPECT_EQ(appeler("cadre.demarrage").at("structure").at("nom").as_string(), "Coopérative de pisciculteurs pilote");
+  appeler("structure.enregistrer", {{"fiche", json::object{{"nom", "Coop"}, {"type", "ONG"}}}});
+  EXPECT_EQ(appeler("cadre.demarrage").at("structure").at("nom").as_string(), "Coop");
+}
+
+TEST_F(Structure, EcritureRefuseeSignaleeEtRienNeChange) {
+  stocker("structure", json::object{{"nom", "Ancienne"}, {"type", "ONG"}});
+  support->refuserEcriture(1);
+  EXPECT_EQ(refus("structure.enregistrer", {{"fiche", json::object{{"nom", "Nouvelle"}, {"type", "ONG"}}}}),
+            "Erreur : impossible de sauvegarder.");
+  support->accepterTout();
+  EXPECT_EQ(appeler("cadre.demarrage").at("structure").at("nom").as_string(), "Ancienne");
+}
+
+}  // namespace
+}  // namespace kemora::test
