@@ -2,6 +2,7 @@
 #include "core/api/cadre.hpp"
 #include "core/api/references.hpp"
 #include "core/api/registre.hpp"
+#include "core/production/bassins/bassins.hpp"
 #include "core/production/fermes/fermes.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/structure/structure.hpp"
@@ -14,6 +15,7 @@ void enregistrerCommandes(Registre& registre) {
   structure::enregistrerCommandes(registre);
   pisciculteurs::enregistrerCommandes(registre);
   fermes::enregistrerCommandes(registre);
+  bassins::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

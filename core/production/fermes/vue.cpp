@@ -4,6 +4,8 @@
 
 #include "core/api/vue_registre.hpp"
 #include "core/production/fermes/fermes.hpp"
+#include "core/production/figures/contexte.hpp"
+#include "core/production/figures/etat_lot.hpp"
 #include "core/production/figures/rattachements.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -15,9 +17,13 @@ namespace kemora::fermes {
 namespace {
 // Fish present on each farm: the batches in progress attached to it.
 std::unordered_map<std::string, double> poissonsParFerme(Store& store) {
+  const ContexteProduction ctx(store);
   std::unordered_map<std::string, double> poissons;
-  // FIXME effectif of each batch from the batch state once the figures are in
-  (void)store;
+  for (const auto& v : ctx.lots()) {
+    const json::object& lot = v.get_object();
+    if (texteChamp(lot, "statut") == "En cours")
+      poissons[std::string(texteChamp(lot, "fermeId"))] += etatDuLot(ctx, lot).effectif;
+  }
   return poissons;
 }
 }  // namespace

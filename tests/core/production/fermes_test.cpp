@@ -153,6 +153,11 @@ TEST_F(Fermes, VueRattacheLePisciculteurEtCompteSurfacesEtBassins) {
                                 json::object{{"id", "f3"}, {"code", "FRM-0003"}, {"nom", "Sans"},
                                              {"pisciculteurId", ""}, {"superficie", 1000.25}}});
   stocker("bassins", lignes(2, "f1"));
+  stocker("lots", json::array{json::object{{"id", "l1"}, {"fermeId", "f1"}, {"statut", "En cours"}, {"nombreInitial", 1200}},
+                              json::object{{"id", "l2"}, {"fermeId", "f1"}, {"statut", "Récolté"}, {"nombreInitial", 500}},
+                              json::object{{"id", "l3"}, {"fermeId", "f2"}, {"statut", "En cours"}, {"nombreInitial", 7}}});
+  stocker("sante", json::array{json::object{{"id", "s1"}, {"lotId", "l1"}, {"statut", "Réalisé"}, {"cible", "Lot"},
+                                            {"nbMorts", 200}}});
   json::value vue = appeler("fermes.page");
   const json::array& cartes = vue.at("cartes").as_array();
   EXPECT_EQ(cartes[0].at("valeur").as_string(), "3");
@@ -166,7 +171,9 @@ TEST_F(Fermes, VueRattacheLePisciculteurEtCompteSurfacesEtBassins) {
   EXPECT_EQ(a.at("localisation").as_string(), "Say, Tillabéri");
   EXPECT_EQ(a.at("surface").as_string(), "1,5 ha");
   EXPECT_EQ(a.at("bassins").as_string(), "2 bassin(s)");
-  EXPECT_EQ(a.at("poissons").as_string(), "0 poisson(s)");
+  EXPECT_EQ(a.at("poissons").as_string(), "1\u202F000 poisson(s)");
+  EXPECT_EQ(vue.at("lignes").at(1).at("poissons").as_string(), "7 poisson(s)");
+  EXPECT_EQ(vue.at("lignes").at(2).at("poissons").as_string(), "0 poisson(s)");
   // The farmer's first name finds the farms attached to him.
   EXPECT_NE(std::string(a.at("recherche").as_string()).find("Aïssa"), std::string::npos);
   const json::value& b = vue.at("lignes").at(1);

@@ -1,0 +1,146 @@
+#include "core/production/bassins/bassins.hpp"
+
+#include <cmath>
+
+#include "core/api/registre_metier.hpp"
+#include "core/api/vue_registre.hpp"
+#include "core/production/figures/bassin.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/coordonnees.hpp"
+#include "core/store/index.hpp"
+#include "core/store/nombres.hpp"
+
+namespace kemora::bassins {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> champsTextes{"type",   "fermeId", "aeration", "region",
+                                                       "commune", "village", "statut"};
+
+// A number of the form, or of the model when the form leaves the field out.
+std::optional<double> nombre(const json::object& formulaire, const json::object& modele, std::string_view champ) {
+  return formulaire.contains(champ) ? nombreDuChamp(formulaire, champ) : nombreChamp(modele, champ);
+}
+
+std::string texteTrimme(const json::object& formulaire, const json::object& modele, std::string_view champ) {
+  const json::value v = valeurOuModele(formulaire, modele, champ);
+  return v.is_string() ? std::string(sansEspaces(v.get_string())) : std::string();
+}
+
+bool lotEnCoursDans(Store& store, std::string_view bassinId) {
+  for (const auto& l : *store.lireTableControlee(cle("lots")).lignes)
+    if (texteChamp(l.get_object(), "bassinId") == bassinId && texteChamp(l.get_object(), "statut") == "En cours")
+      return true;
+  return false;
+}
+
+json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool) {
+  static const json::object defauts = nouveau();
+  const json::object& modele = stocke ? *stocke : defauts;
+
+  const std::string nom = texteTrimme(formulaire, modele, "nom");
+  const auto surface = nombre(formulaire, modele, "surface");
+  constexpr const char* nomSurface = "Nom et surface en eau positive obligatoires.";
+  if (nom.empty()) throw RefusFormulaire("nom", nomSurface);
+  // Below a hundredth of a square metre the form's own field refuses it.
+  if (!surface || *surface < 0.01) throw RefusFormulaire("surface", nomSurface);
+
+  const auto profondeur = nombre(formulaire, modele, "profondeur");
+  if (!profondeur || *profondeur < 0.05 || *profondeur > 30)
+    throw RefusFormulaire("profondeur", "Profondeur moyenne invalide (en mètres).");
+
+  const auto densite = nombre(formulaire, modele, "densiteMax");
+  const auto assec = nombre(formulaire, modele, "assecMinJours");
+  constexpr const char* nombresPositifs = "Densité maximale et durée d’assec doivent être des nombres positifs.";
+  if (!densite || *densite < 0) throw RefusFormulaire("densiteMax", nombresPositifs);
+  if (!assec || *assec < 0 || std::floor(*assec) != *assec) throw RefusFormulaire("assecMinJours", nombresPositifs);
+
+  json::object fiche;
+  for (auto c : champsTextes) fiche[c] = valeurOuModele(formulaire, modele, c);
+  const std::string_view fermeId = texteChamp(fiche, "fermeId");
+  if (!fermeId.empty()) {
+    const IndexParId fermes = indexParId(*store.lireTable(cle("fermes")));
+    if (!fermes.contains(fermeId)) throw RefusFormulaire("fermeId", "Ferme inconnue.");
+  }
+
+  const std::string latitude = texteTrimme(formulaire, modele, "latitude");
+  const std::string longitude = texteTrimme(formulaire, modele, "longitude");
+  if (!coordonneesValides(latitude, longitude)) {
+    const auto lat = degresDecimaux(latitude);
+    const bool latitudeFautive = !lat || *lat < -90 || *lat > 90;
+    throw RefusFormulaire(latitudeFautive ? "latitude" : "longitude",
+                          "Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.");
+  }
+
+  if (stocke && texteChamp(*stocke, "statut") == "Actif" && texteChamp(fiche, "statut") != "Actif" &&
+      lotEnCoursDans(store, texteChamp(*stocke, "id")))
+    throw RefusFormulaire("statut",
+                          "Bassin en production : récoltez ou transférez d’abord ses lots (module Lots de poissons).");
+
+  fiche["nom"] = nom;
+  fiche["surface"] = *surface;
+  fiche["profondeur"] = *profondeur;
+  fiche["densiteMax"] = *densite;
+  fiche["assecMinJours"] = *assec;
+  fiche["latitude"] = latitude;
+  fiche["longitude"] = longitude;
+  fiche["observations"] = valeurOuModele(formulaire, modele, "observations");
+  return fiche;
+}
+
+// Batches stocked in the pond or moved through it, and water readings taken in it.
+std::optional<std::string> refusSuppression(Store& store, const json::object& fiche) {
+  const std::string_view id = texteChamp(fiche, "id");
+  std::size_t lots = 0, releves = 0;
+  for (const auto& v : *store.lireTableControlee(cle("lots")).lignes) {
+    const json::object& lot = v.get_object();
+    bool lie = texteChamp(lot, "bassinId") == id;
+    if (const auto* t = lot.if_contains("transferts"); !lie && t && t->is_array())
+      for (const auto& tr : t->get_array())
+        if (const auto* o = tr.if_object(); o && (texteChamp(*o, "deBassinId") == id || texteChamp(*o, "versBassinId") == id))
+          lie = true;
+    lots += lie;
+  }
+  for (const auto& r : *store.lireTableControlee(cle("eau")).lignes)
+    releves += texteChamp(r.get_object(), "bassinId") == id;
+  if (lots == 0 && releves == 0) return std::nullopt;
+  return "Suppression refusée : " + std::to_string(lots) + " lot(s) et " + std::to_string(releves) +
+         " relevé(s) d’eau liés.";
+}
+
+}  // namespace
+
+json::object nouveau() {
+  return json::object{{"nom", ""},          {"type", "Étang en terre"}, {"fermeId", ""},    {"surface", 0},
+                      {"profondeur", 1},    {"densiteMax", 2},          {"aeration", "Non"}, {"assecMinJours", 15},
+                      {"region", ""},       {"commune", ""},            {"village", ""},     {"latitude", ""},
+                      {"longitude", ""},    {"statut", "Actif"},        {"observations", ""}};
+}
+
+void enregistrerCommandes(Registre& registre) {
+  ReglesRegistre r;
+  r.page = "bassins";
+  r.table = "bassins";
+  r.prefixe = "BAS";
+  r.lectureCode = LectureCode::ChiffresFinaux;
+  r.dateModification = true;
+  r.notices = {.cree = "Enregistrement effectué.",
+               .modifie = "Enregistrement effectué.",
+               .supprime = "Bassin supprimé.",
+               .introuvableModification = "Bassin introuvable : modification refusée.",
+               .introuvableSuppression = "Bassin introuvable : suppression refusée.",
+               .echecEcriture = "Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées."};
+  r.controler = controler;
+  r.refusSuppression = refusSuppression;
+  r.vue = vue;
+  ajouterRegistreMetier(registre, std::move(r));
+
+  registre.ajouter("bassins.volume", [](Noyau&, const json::object& a) -> json::value {
+    const json::object pseudo{{"surface", nombreDuChamp(a, "surface").value_or(0)},
+                              {"profondeur", nombreDuChamp(a, "profondeur").value_or(0)}};
+    return json::object{{"volume", afficherNombre(volumeBassin(&pseudo), 1) + " m³"}};
+  });
+}
+
+}  // namespace kemora::bassins
