@@ -103,6 +103,13 @@ json::value controlerSuppression(const ReglesRegistre& r, Store& store, const js
 
 }  // namespace
 
+std::size_t compterRattaches(Store& store, std::string_view table, std::string_view champ, std::string_view id) {
+  std::size_t n = 0;
+  for (const auto& r : *store.lireTableControlee(cle(table)).lignes)
+    if (texteChamp(r.get_object(), champ) == id) ++n;
+  return n;
+}
+
 void ajouterRegistreMetier(Registre& registre, ReglesRegistre regles) {
   auto r = std::make_shared<const ReglesRegistre>(std::move(regles));
   registre.ajouter(r->page + ".page", [r](Noyau& n, const json::object&) -> json::value { return r->vue(n.store); });

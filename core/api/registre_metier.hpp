@@ -53,4 +53,8 @@ struct ReglesRegistre {
 
 void ajouterRegistreMetier(Registre& registre, ReglesRegistre regles);
 
+// Records of a table that point to a record by one of their fields, read afresh with the
+// reader that keeps every object (a linked row without id still counts).
+std::size_t compterRattaches(Store& store, std::string_view table, std::string_view champ, std::string_view id);
+
 }  // namespace kemora

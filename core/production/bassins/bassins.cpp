@@ -92,7 +92,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
 // Batches stocked in the pond or moved through it, and water readings taken in it.
 std::optional<std::string> refusSuppression(Store& store, const json::object& fiche) {
   const std::string_view id = texteChamp(fiche, "id");
-  std::size_t lots = 0, releves = 0;
+  std::size_t lots = 0;
   for (const auto& v : *store.lireTableControlee(cle("lots")).lignes) {
     const json::object& lot = v.get_object();
     bool lie = texteChamp(lot, "bassinId") == id;
@@ -102,8 +102,7 @@ std::optional<std::string> refusSuppression(Store& store, const json::object& fi
           lie = true;
     lots += lie;
   }
-  for (const auto& r : *store.lireTableControlee(cle("eau")).lignes)
-    releves += texteChamp(r.get_object(), "bassinId") == id;
+  const std::size_t releves = compterRattaches(store, "eau", "bassinId", id);
   if (lots == 0 && releves == 0) return std::nullopt;
   return "Suppression refusée : " + std::to_string(lots) + " lot(s) et " + std::to_string(releves) +
          " relevé(s) d’eau liés.";

@@ -32,14 +32,10 @@ json::object controler(Store& store, const json::object& formulaire, const json:
 // Ponds, batches (closed ones too), broodstock and harvests point to a farm.
 std::optional<std::string> refusSuppression(Store& store, const json::object& fiche) {
   const std::string_view id = texteChamp(fiche, "id");
-  auto compter = [&](std::string_view table) {
-    std::size_t n = 0;
-    for (const auto& r : *store.lireTableControlee(cle(table)).lignes)
-      if (texteChamp(r.get_object(), "fermeId") == id) ++n;
-    return n;
-  };
-  const std::size_t bassins = compter("bassins"), lots = compter("lots"), geniteurs = compter("geniteurs"),
-                    recoltes = compter("production");
+  const std::size_t bassins = compterRattaches(store, "bassins", "fermeId", id),
+                    lots = compterRattaches(store, "lots", "fermeId", id),
+                    geniteurs = compterRattaches(store, "geniteurs", "fermeId", id),
+                    recoltes = compterRattaches(store, "production", "fermeId", id);
   if (bassins + lots + geniteurs + recoltes == 0) return std::nullopt;
   std::string notice = "Suppression refusée : " + std::to_string(bassins) + " bassin(s), " + std::to_string(lots) +
                        " lot(s)";

@@ -24,14 +24,8 @@ json::object controler(Store& store, const json::object& formulaire, const json:
 // Farms and harvests point to a farmer; removing him would leave them attached to nobody.
 std::optional<std::string> refusSuppression(Store& store, const json::object& fiche) {
   const std::string_view id = texteChamp(fiche, "id");
-  auto compter = [&](std::string_view table) {
-    std::size_t n = 0;
-    for (const auto& r : *store.lireTableControlee(cle(table)).lignes)
-      if (texteChamp(r.get_object(), "pisciculteurId") == id) ++n;
-    return n;
-  };
-  const std::size_t fermes = compter("fermes");
-  const std::size_t recoltes = compter("production");
+  const std::size_t fermes = compterRattaches(store, "fermes", "pisciculteurId", id);
+  const std::size_t recoltes = compterRattaches(store, "production", "pisciculteurId", id);
   if (fermes == 0 && recoltes == 0) return std::nullopt;
   if (recoltes == 0)
     return "Suppression refusée : " + std::to_string(fermes) + " ferme(s) rattachée(s) à ce pisciculteur";
