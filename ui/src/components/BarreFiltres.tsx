@@ -1,6 +1,7 @@
 // The filter bar (`filtersBar`): search field, status selector whose first choice is "Tous", "Réinitialiser".
 // Usage: <BarreFiltres recherche={q} onRecherche={setQ} placeholder="Rechercher par nom, code, téléphone, commune…"
 //          statut={statut} onStatut={setStatut} statuts={['Actif', 'Inactif']} />
+// With no statuts the bar has the search field and "Réinitialiser" only; libelleRecherche names the field.
 // "Réinitialiser" empties the search and puts the selector back on "Tous". Extra selectors go in children.
 import type { ComponentChildren } from 'preact';
 import { Bouton } from './Bouton';
@@ -15,27 +16,30 @@ export interface ProprietesFiltres {
   onStatut: (statut: string) => void;
   statuts: string[];
   libelleStatut?: string;
+  libelleRecherche?: string;
   children?: ComponentChildren;
 }
 
 export function BarreFiltres(p: ProprietesFiltres) {
   return (
-    <div class="filtersBar" role="search">
+    <div class={p.statuts.length > 0 ? 'filtersBar' : 'filtersBar sansStatut'} role="search">
       <input
         type="search"
         class="searchField"
         value={p.recherche}
         placeholder={p.placeholder}
-        aria-label="Rechercher"
+        aria-label={p.libelleRecherche ?? 'Rechercher'}
         onInput={(e) => p.onRecherche(e.currentTarget.value)}
       />
-      <select value={p.statut} aria-label={p.libelleStatut ?? 'Statut'} onChange={(e) => p.onStatut(e.currentTarget.value)}>
-        {[TOUS, ...p.statuts].map((s) => (
-          <option key={s} value={s}>
-            {s}
-          </option>
-        ))}
-      </select>
+      {p.statuts.length > 0 && (
+        <select value={p.statut} aria-label={p.libelleStatut ?? 'Statut'} onChange={(e) => p.onStatut(e.currentTarget.value)}>
+          {[TOUS, ...p.statuts].map((s) => (
+            <option key={s} value={s}>
+              {s}
+            </option>
+          ))}
+        </select>
+      )}
       {p.children}
       <Bouton
         variante="secondaire"

@@ -6,6 +6,7 @@ import { Bouton } from './Bouton';
 import { Dialogue } from './Dialogue';
 
 export interface ProprietesConfirmation {
+  eyebrow?: string; // "CONFIRMATION" unless the page names its module
   titre: string;
   phrase: string;
   onAnnuler: () => void;
@@ -16,7 +17,7 @@ export interface ProprietesConfirmation {
 
 export function DialogueConfirmation(p: ProprietesConfirmation) {
   return (
-    <Dialogue eyebrow="CONFIRMATION" titre={p.titre} onFermer={p.onAnnuler} confirmation>
+    <Dialogue eyebrow={p.eyebrow ?? 'CONFIRMATION'} titre={p.titre} onFermer={p.onAnnuler} confirmation>
       <p class="confirmText">{p.phrase}</p>
       <div class="modalActions">
         <Bouton variante="secondaire" onClick={p.onAnnuler}>

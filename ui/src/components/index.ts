@@ -13,3 +13,5 @@ export { Tableau, CelluleIdentite, BoutonsActions, initiales, type Colonne } fro
 export { ChargementPage } from './ChargementPage';
 export { useDonneesPage } from './useDonneesPage';
 export { useCadre } from '../frame/contexte';
+export { PageRegistreMetier } from './registre/PageRegistreMetier';
+export type { DescriptionRegistre, DescriptionChamp, LigneRegistre, VueRegistre, Fiche } from './registre/types';

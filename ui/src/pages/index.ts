@@ -1,5 +1,10 @@
 import type { ComponentType } from 'preact';
 import type { Structure } from '../types';
+import { Bassins } from './bassins/Bassins';
+import { Fermes } from './fermes/Fermes';
+import { Parametres } from './parametres/Parametres';
+import { Pisciculteurs } from './pisciculteurs/Pisciculteurs';
+import { DialogueStructure } from './structure/DialogueStructure';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -16,7 +21,12 @@ export interface ProprietesDialogueStructure {
   onFermer: () => void;
   onEnregistre: () => void;
 }
-export const dialogueStructure: ComponentType<ProprietesDialogueStructure> | null = null;
+export const dialogueStructure: ComponentType<ProprietesDialogueStructure> | null = DialogueStructure;
 
 // Pages that are built, by menu id; every other entry shows the "not yet available" page.
-export const pages: Record<string, ComponentType<ProprietesPage>> = {};
+export const pages: Record<string, ComponentType<ProprietesPage>> = {
+  pisciculteurs: Pisciculteurs,
+  fermes: Fermes,
+  bassins: Bassins,
+  parametres: Parametres,
+};

@@ -1,0 +1,77 @@
+// "Votre structure": the organisation dialog of the frame. It edits a copy: "Annuler", × and
+// the backdrop leave the organisation as it was; only "Enregistrer" changes it, through the core.
+import { useState } from 'preact/hooks';
+import { invoke } from '../../bridge';
+import { Champ, DialogueFormulaire, useCadre, useDonneesPage } from '../../components';
+import type { ProprietesDialogueStructure } from '../index';
+import type { Structure } from '../../types';
+
+interface ReponseStructure {
+  ok: boolean;
+  notice: string;
+  champ?: string;
+  structure?: Structure;
+}
+
+const champsTexte = [
+  { nom: 'region', libelle: 'Région' },
+  { nom: 'commune', libelle: 'Commune' },
+] as const;
+
+export function DialogueStructure({ structure, onFermer, onEnregistre }: ProprietesDialogueStructure) {
+  const { afficherNotice } = useCadre();
+  const { donnees } = useDonneesPage<{ types: string[] }>('structure.page');
+  const [copie, setCopie] = useState<Structure>(() => ({ ...structure }));
+  const [erreur, setErreur] = useState({ notice: '', champ: '' });
+  const [envoi, setEnvoi] = useState(false);
+
+  const valeur = (nom: string) => String(copie[nom] ?? '');
+  const saisir = (nom: string, v: string) => setCopie((c) => ({ ...c, [nom]: v }));
+  const invalide = (nom: string) => (erreur.champ === nom ? ('true' as const) : undefined);
+  const types = donnees?.types ?? [];
+
+  const enregistrer = async () => {
+    setEnvoi(true);
+    try {
+      const r = await invoke<ReponseStructure>('structure.enregistrer', { fiche: copie });
+      if (!r.ok) return setErreur({ notice: r.notice, champ: r.champ ?? '' });
+      afficherNotice(r.notice);
+      onEnregistre();
+    } catch (e) {
+      afficherNotice((e as Error).message);
+      onFermer();
+    } finally {
+      setEnvoi(false);
+    }
+  };
+
+  return (
+    <DialogueFormulaire eyebrow="CONFIGURATION" titre="Votre structure" onFermer={onFermer} onEnregistrer={() => void enregistrer()} enCours={envoi}>
+      {erreur.notice && (
+        <p class="formError fullWidth" role="alert">
+          {erreur.notice}
+        </p>
+      )}
+      <Champ libelle="Nom de la structure">
+        <input type="text" name="nom" value={valeur('nom')} aria-invalid={invalide('nom')} onInput={(e) => saisir('nom', e.currentTarget.value)} />
+      </Champ>
+      <Champ libelle="Type">
+        <select name="type" value={valeur('type')} aria-invalid={invalide('type')} onChange={(e) => saisir('type', e.currentTarget.value)}>
+          {(types.includes(valeur('type')) ? types : [valeur('type'), ...types]).map((t) => (
+            <option key={t} value={t}>
+              {t}
+            </option>
+          ))}
+        </select>
+      </Champ>
+      {champsTexte.map((c) => (
+        <Champ key={c.nom} libelle={c.libelle}>
+          <input type="text" name={c.nom} value={valeur(c.nom)} onInput={(e) => saisir(c.nom, e.currentTarget.value)} />
+        </Champ>
+      ))}
+      <Champ libelle="Responsable principal" pleineLargeur>
+        <input type="text" name="responsable" value={valeur('responsable')} onInput={(e) => saisir('responsable', e.currentTarget.value)} />
+      </Champ>
+    </DialogueFormulaire>
+  );
+}
