@@ -109,7 +109,7 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     await dialogue.getByLabel('Nom', { exact: true }).fill('Cage C2');
     await dialogue.getByLabel('Type').selectOption('Cage flottante');
     expect(await dialogue.getByLabel('Densité maximale (kg/m³)').inputValue()).toBe('50');
-    await dialogue.getByLabel('Ferme').selectOption({ label: 'FRM-0001 · Ferme piscicole de Say' });
+    await dialogue.getByRole('combobox', { name: /^Ferme( |$)/ }).selectOption({ label: 'FRM-0001 · Ferme piscicole de Say' });
     await dialogue.getByLabel('Surface en eau (m²)').fill('12.5');
     await dialogue.getByLabel('Profondeur moyenne (m)').fill('2');
     await expect.poll(() => dialogue.locator('output').textContent()).toBe('25 m³');
@@ -189,7 +189,8 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
     await expect.poll(notice).toBe('✓ Configuration de la structure enregistrée');
     await expect.poll(() => boite.textContent()).toBe('Coopérative de Say');
-    expect(await page.getByRole('heading', { name: 'Bonjour, Aïssa Maïga' }).count()).toBe(1);
+    expect(await page.locator('.topbarTitle').textContent()).toBe('Bonjour, Aïssa Maïga');
+    expect(await page.locator('.topbarLine').textContent()).toBe('Coopérative de Say · votre espace KEMORA Rorurovudodo est prêt.');
     expect(await page.locator('.settingsTile').nth(1).textContent()).toContain('Groupement de pisciculteurs');
 
     // A new farmer starts in the organisation's region.
