@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
+import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
 
 // The frame on an empty store: splash, sidebar, top bar, notice, dialogs, navigation.
 describe('cadre de l’application', () => {
@@ -94,10 +94,11 @@ describe('cadre de l’application', () => {
     await page.close();
   });
 
-  it('montre « À configurer », « Administrateur » et aucun badge d’alerte sur un registre vide', async () => {
+  it('montre la structure par défaut, « Administrateur » et aucun badge d’alerte sur un registre vide', async () => {
     const page = await ouvrirAvecHorloge();
     const barre = page.locator('.sidebar');
-    expect(await barre.locator('.structureBox').innerText()).toMatch(/Structure active\s+À configurer/i);
+    // Nothing stored yet: the default organisation, whose person in charge is empty.
+    expect(await barre.locator('.structureBox').innerText()).toMatch(/Structure active\s+Coopérative de pisciculteurs pilote/i);
     expect(await barre.getByText('KEMORA', { exact: true }).count()).toBe(1);
     expect(await barre.getByText('DIZURURADOZU DUZ').count()).toBe(1);
     expect(await barre.getByText('v1.0.4').count()).toBe(1);
@@ -106,6 +107,14 @@ describe('cadre de l’application', () => {
     expect(await page.getByText(' · votre espace KEMORA Rorurovudodo est prêt.').count()).toBe(1);
     expect(await page.getByLabel(/alerte\(s\) à suivre/).count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Aide' }).getAttribute('title')).toBe('Aide');
+    await page.close();
+  });
+
+  it('montre « À configurer » quand le nom de la structure est blanc', async () => {
+    await commande(serveur, 'structure.enregistrer', { fiche: { nom: ' ', type: 'Coopérative' } });
+    const page = await ouvrir(navigateur, serveur);
+    await expect.poll(() => page.locator('.structureBox').innerText()).toMatch(/Structure active\s+À configurer/i);
+    await commande(serveur, 'structure.enregistrer', { fiche: { nom: 'Coopérative de pisciculteurs pilote' } });
     await page.close();
   });
 
