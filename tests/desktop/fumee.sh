@@ -55,7 +55,7 @@ essai() {
   rm -rf "$donnees"
 }
 
-essai cadre.etat '{"ok":true,"texte":"{\"structure\":{},\"alertesASuivre\":0}"}'
+essai cadre.etat '{"ok":true,"texte":"{\"structure\":{\"nom\":\"Coopérative de pisciculteurs pilote\",\"type\":\"Coopérative\",\"region\":\"\",\"commune\":\"\",\"responsable\":\"\"},\"alertesASuivre\":0}"}'
 essai inconnue.page '{"ok":false,"texte":"Commande inconnue : inconnue.page"}'
 
 # A start-up failure (a data folder that cannot be created) is said, then the process ends with 1.
