@@ -3,7 +3,10 @@
 #include "core/api/references.hpp"
 #include "core/api/registre.hpp"
 #include "core/production/bassins/bassins.hpp"
+#include "core/production/eau/eau.hpp"
+#include "core/production/echantillonnages/echantillonnages.hpp"
 #include "core/production/fermes/fermes.hpp"
+#include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/structure/structure.hpp"
 
@@ -16,6 +19,9 @@ void enregistrerCommandes(Registre& registre) {
   pisciculteurs::enregistrerCommandes(registre);
   fermes::enregistrerCommandes(registre);
   bassins::enregistrerCommandes(registre);
+  lots::enregistrerCommandes(registre);
+  echantillonnages::enregistrerCommandes(registre);
+  eau::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -28,6 +28,11 @@ std::string texteDuChamp(const json::object& formulaire, std::string_view nom);
 // A number typed in a form: a finite number, or a text in decimal notation (blank reads as 0,
 // as a number input gives it); nothing for anything else.
 std::optional<double> nombreDuChamp(const json::object& formulaire, std::string_view nom);
+// A plain decimal typed by a user: optional sign, digits, one decimal separator (the first
+// comma reads as a point); a JSON number as it is. Nothing for an empty field, hexadecimal,
+// an exponent, "Infinity" or anything else.
+std::optional<double> decimalSaisi(std::string_view texte);
+std::optional<double> decimalDuChamp(const json::object& formulaire, std::string_view nom);
 // The field's value for a record: what the form gives, else (a field the form left out) the
 // value of the model, the stored record when editing or the defaults when creating.
 json::value valeurOuModele(const json::object& formulaire, const json::object& modele, std::string_view nom);

@@ -52,7 +52,8 @@ json::value enregistrer(const ReglesRegistre& r, Store& store, const json::objec
     fiche = *stocke;
   } else {
     fiche["id"] = nouvelIdentifiant();
-    fiche["code"] = r.lectureCode == LectureCode::TousChiffres ? prochainCodeChiffres(*stockees, r.prefixe)
+    fiche["code"] = r.code                                       ? r.code(*stockees)
+                    : r.lectureCode == LectureCode::TousChiffres ? prochainCodeChiffres(*stockees, r.prefixe)
                                                                 : prochainCode(*stockees, r.prefixe);
     fiche["createdAt"] = maintenant;
   }
@@ -60,6 +61,7 @@ json::value enregistrer(const ReglesRegistre& r, Store& store, const json::objec
     if (champ != "id" && champ != "code" && champ != "createdAt") fiche[champ] = valeur;
   if (r.dateModification) fiche["updatedAt"] = maintenant;
   const std::string nouvelId(texteChamp(fiche, "id"));
+  const json::object enregistree = r.noticeEnregistrement ? fiche : json::object();
 
   if (stocke)
     table[static_cast<std::size_t>(i)] = std::move(fiche);
@@ -69,8 +71,11 @@ json::value enregistrer(const ReglesRegistre& r, Store& store, const json::objec
   ecritures.push_back({std::string(cleTable), json::value(std::move(table))});
   store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
 
+  std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, !stocke)
+                       : stocke                ? r.notices.modifie
+                                               : r.notices.cree;
   return json::object{{"ok", true},
-                      {"notice", stocke ? r.notices.modifie : r.notices.cree},
+                      {"notice", std::move(notice)},
                       {"id", nouvelId},
                       {"vue", r.vue(store)}};
 }

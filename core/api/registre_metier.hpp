@@ -40,6 +40,12 @@ struct ReglesRegistre {
   LectureCode lectureCode = LectureCode::TousChiffres;
   bool dateModification = false;  // updatedAt set at creation and at every edit
   NoticesRegistre notices;
+  // A register whose codes follow a rule of their own (the next code from the stored table);
+  // empty to use lectureCode.
+  std::function<std::string(const json::array& table)> code;
+  // A notice built from the saved record, asked after the commit so it sees the new tables;
+  // empty to use notices.cree / notices.modifie.
+  std::function<std::string(Store&, const json::object& fiche, bool creation)> noticeEnregistrement;
   // Checks the form in its fixed order, throwing RefusFormulaire (or Refus) at the first
   // failure, and answers the fields to store. When editing, stocke is the stored record, or
   // nullptr when it is gone (the machinery refuses after the form's own checks).

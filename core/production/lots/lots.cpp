@@ -1,0 +1,193 @@
+#include "core/production/lots/lots.hpp"
+
+#include <cmath>
+
+#include "core/api/registre_metier.hpp"
+#include "core/api/vue_registre.hpp"
+#include "core/production/figures/figures.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
+#include "core/store/references.hpp"
+
+namespace kemora::lots {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> champsTextes{"espece",      "souche",     "stade",
+                                                       "fermeId",     "origine",    "fournisseur",
+                                                       "responsable", "observations", "dateEmpoissonnement"};
+
+std::string_view texteDe(const json::value& v) { return v.is_string() ? std::string_view(v.get_string()) : ""; }
+
+// The earliest date of the records of the batch in a group, "" when none.
+std::string premiereDate(const Fiches& fiches) {
+  std::string premiere;
+  for (const auto* f : fiches)
+    if (auto d = texteChamp(*f, "date"); !d.empty() && (premiere.empty() || d < premiere)) premiere = d;
+  return premiere;
+}
+
+// An edited stocking date must stay before everything already recorded for the batch.
+void controlerDateContreHistorique(const ContexteProduction& ctx, const json::object& lot, std::string_view date) {
+  const std::string_view id = texteChamp(lot, "id");
+  Fiches transferts;
+  if (const auto* t = lot.if_contains("transferts"); t && t->is_array()) transferts = fiches(t->get_array());
+  const std::pair<std::string, std::string_view> bornes[] = {
+      {premiereDate(ctx.echantillonnagesDuLot(id)), "un échantillonnage"},
+      {premiereDate(ctx.santeDuLot(id)), "un soin"},
+      {premiereDate(transferts), "un transfert"},
+      {std::string(texteChamp(lot, "dateFin")), "la clôture"},
+  };
+  for (const auto& [borne, quoi] : bornes)
+    if (!borne.empty() && date > borne)
+      throw RefusFormulaire("dateEmpoissonnement", "Date d’empoissonnement postérieure à " + std::string(quoi) +
+                                                       " du lot (" + afficherDate(borne) + ").");
+}
+
+json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool edition) {
+  const json::object modele = stocke ? *stocke : nouveau(store);
+  json::object fiche;
+  fiche["nom"] = sansEspaces(texteDe(valeurOuModele(formulaire, modele, "nom")));
+  for (auto c : champsTextes) fiche[c] = valeurOuModele(formulaire, modele, c);
+  // The pond changes only by a transfer: an edit keeps the stored one.
+  const json::value choisi = valeurOuModele(formulaire, modele, "bassinId");
+  const std::string bassinId(stocke ? texteChamp(*stocke, "bassinId") : texteDe(choisi));
+
+  // 1. Required texts.
+  if (texteChamp(fiche, "nom").empty() || texteChamp(fiche, "fermeId").empty() || bassinId.empty())
+    throw RefusFormulaire(texteChamp(fiche, "nom").empty() ? "nom" : texteChamp(fiche, "fermeId").empty() ? "fermeId"
+                                                                                                          : "bassinId",
+                          "Nom, ferme et bassin sont obligatoires.");
+  // 2. Numbers.
+  auto nombre = [&](std::string_view c) -> std::optional<double> {
+    if (formulaire.contains(c)) return decimalDuChamp(formulaire, c);
+    const auto* v = modele.if_contains(c);
+    return v && v->is_number() ? std::optional(v->to_number<double>()) : std::nullopt;
+  };
+  const auto n = nombre("nombreInitial"), pm = nombre("poidsMoyenInitial"), pc = nombre("poidsCible");
+  const bool nOk = n && *n >= 1 && std::floor(*n) == *n;
+  if (!nOk || !pm || *pm <= 0 || !pc || *pc < 0)
+    throw RefusFormulaire(!nOk ? "nombreInitial" : (!pm || *pm <= 0) ? "poidsMoyenInitial" : "poidsCible",
+                          "Nombre de poissons (entier) et poids moyen (g) positifs obligatoires.");
+  fiche["nombreInitial"] = *n;
+  fiche["poidsMoyenInitial"] = *pm;
+  fiche["poidsCible"] = *pc;
+  // 3. Stocking date.
+  const std::string date(texteChamp(fiche, "dateEmpoissonnement"));
+  if (!dateBienFormee(date) || date > dateDuJour(store.horloge()))
+    throw RefusFormulaire("dateEmpoissonnement", "Date d’empoissonnement invalide.");
+  // 4. The pond.
+  ContexteProduction ctx(store);
+  const json::object* bassin = ctx.bassin(bassinId);
+  if (!bassin) throw RefusFormulaire("bassinId", "Bassin introuvable.");
+
+  if (edition) {
+    if (!stocke) throw Refus("Lot introuvable : modification refusée.");
+    const EtatLot etat = etatDuLot(ctx, *stocke);
+    if (*n < etat.morts + etat.recoltes + etat.vendus)
+      throw RefusFormulaire("nombreInitial", "Nombre initial inférieur aux poissons déjà morts, récoltés ou vendus.");
+    controlerDateContreHistorique(ctx, *stocke, date);
+    return fiche;
+  }
+
+  // 5. and 6. The pond must be able to receive the batch today.
+  const StatutBassin statut = statutBassin(ctx, *bassin, dateDuJour(store.horloge()));
+  if (statut.libelle == "En assec")
+    throw RefusFormulaire("bassinId", "Bassin en assec : " + statut.detail + ". Choisissez un autre bassin.");
+  if (texteChamp(*bassin, "statut") != "Actif") throw RefusFormulaire("bassinId", "Bassin hors service.");
+
+  fiche["bassinId"] = bassinId;
+  fiche["statut"] = "En cours";
+  fiche["dateFin"] = "";
+  fiche["transferts"] = json::array();
+  return fiche;
+}
+
+std::string noticeEnregistrement(Store& store, const json::object& lot, bool creation) {
+  if (!creation) return "Lot modifié.";
+  const json::object* bassin = ContexteProduction(store).bassin(texteChamp(lot, "bassinId"));
+  return "Lot " + std::string(texteChamp(lot, "code")) + " empoissonné : " +
+         afficherNombre(nombreChamp(lot, "nombreInitial"), 0) + " poissons dans " +
+         std::string(bassin ? texteChamp(*bassin, "nom") : std::string_view("—")) + ".";
+}
+
+}  // namespace
+
+std::string prochainCodeLot(const json::array& table) {
+  long long plusGrand = 0;
+  for (const auto& v : table) {
+    const auto* o = v.if_object();
+    if (!o) continue;
+    const std::string_view code = texteChamp(*o, "code");
+    if (code.size() < 5) continue;
+    auto min = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    if (min(code[0]) != 'l' || min(code[1]) != 'o' || min(code[2]) != 't' || code[3] != '-') continue;
+    long long nombre = 0;
+    std::size_t i = 4;
+    for (; i < code.size() && code[i] >= '0' && code[i] <= '9' && nombre < 1'000'000'000'000LL; ++i)
+      nombre = nombre * 10 + (code[i] - '0');
+    if (i > 4 && nombre > plusGrand) plusGrand = nombre;
+  }
+  std::string chiffres = std::to_string(plusGrand + 1);
+  if (chiffres.size() < 4) chiffres.insert(0, 4 - chiffres.size(), '0');
+  return "LOT-" + chiffres;
+}
+
+json::object nouveau(Store& store) {
+  ContexteProduction ctx(store);
+  const std::string jour = dateDuJour(store.horloge());
+  std::string_view bassinId, fermeId;
+  for (const auto& v : ctx.bassins()) {
+    const json::object& b = v.get_object();
+    if (statutBassin(ctx, b, jour).disponible) {
+      bassinId = texteChamp(b, "id");
+      fermeId = texteChamp(b, "fermeId");
+      break;
+    }
+  }
+  const Lignes fermes = store.lireTable(cle("fermes"));
+  if (fermeId.empty() && !fermes->empty()) fermeId = texteChamp(fermes->front().get_object(), "id");
+  return json::object{{"nom", ""},
+                      {"espece", "Tilapia"},
+                      {"souche", ""},
+                      {"stade", "Grossissement"},
+                      {"fermeId", fermeId},
+                      {"bassinId", bassinId},
+                      {"origine", "Achat"},
+                      {"fournisseur", ""},
+                      {"dateEmpoissonnement", jour},
+                      {"nombreInitial", 1000},
+                      {"poidsMoyenInitial", 5},
+                      {"poidsCible", figuresEspece("Tilapia").poidsCible},
+                      {"responsable", ""},
+                      {"observations", ""}};
+}
+
+void enregistrerMouvements(Registre& registre);
+
+void enregistrerCommandes(Registre& registre) {
+  ReglesRegistre r;
+  r.page = "lots";
+  r.table = "lots";
+  r.prefixe = "LOT";
+  r.code = prochainCodeLot;
+  r.dateModification = true;
+  r.notices = {.cree = "",
+               .modifie = "Lot modifié.",
+               .supprime = "Lot supprimé.",
+               .introuvableModification = "Lot introuvable : modification refusée.",
+               .introuvableSuppression = "Lot introuvable : suppression refusée."};
+  r.noticeEnregistrement = noticeEnregistrement;
+  r.controler = controler;
+  r.refusSuppression = refusSuppression;
+  r.vue = vue;
+  ajouterRegistreMetier(registre, std::move(r));
+  enregistrerMouvements(registre);
+  registre.ajouter("lots.fiche", [](Noyau& n, const json::object& a) -> json::value {
+    const auto* id = a.if_contains("id");
+    return feuille(n.store, id && id->is_string() ? std::string_view(id->get_string()) : std::string_view());
+  });
+}
+
+}  // namespace kemora::lots
