@@ -112,7 +112,7 @@ EtatEau etatEauDuBassin(const std::vector<ReleveRange>& releves) {
     for (const auto& r : ordre)
       if (auto v = mesure(*r.releve, m.cle)) {
         etat.mesures[m.cle] = *v;
-        if (r.releve != etat.dernier) etat.datesAnterieures[m.cle] = texteChamp(*r.releve, "date");
+        if (r.releve != etat.dernier) etat.sourcesAnterieures[m.cle] = r.releve;
         break;
       }
   }

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,8 @@ struct EtatEau {
   // Each measure from the most recent reading that has it (null when none has it), so a
   // reading of a single measure never hides an older danger on another.
   boost::json::object mesures;
-  // The date of each measure taken from an older reading than the latest one.
-  boost::json::object datesAnterieures;
+  // The reading each measure was taken from, when older than the latest one.
+  std::map<std::string_view, const boost::json::object*> sourcesAnterieures;
 };
 EtatEau etatEauDuBassin(const std::vector<ReleveRange>& relevesDuBassin);
 

@@ -80,10 +80,13 @@ json::object vue(Store& store) {
     for (const auto& m : mesuresEau()) {
       if (m.cle == "renouvellement") continue;
       const json::value* valeur = etat.dernier ? etat.mesures.if_contains(m.cle) : nullptr;
-      const auto* date = etat.datesAnterieures.if_contains(m.cle);
+      const auto source = etat.sourcesAnterieures.find(m.cle);
       mesures.push_back(json::object{
           {"valeur", afficherMesure(valeur, m)},
-          {"date", date ? json::value("le " + afficherDate(date->get_string())) : json::value(nullptr)}});
+          {"date", source == etat.sourcesAnterieures.end()
+                       ? json::value(nullptr)
+                       : json::value("le " + afficherDate(texteChamp(*source->second, "date")) + " à " +
+                                     std::string(texteChamp(*source->second, "heure")))}});
     }
     json::object ligne{
         {"id", id},

@@ -192,7 +192,7 @@ TEST_F(Eau, UneMesureRecenteNeCachePasUnDangerAncien) {
   EXPECT_EQ(l.at("mesures").at(0).at("valeur").as_string(), "28 °C");
   EXPECT_TRUE(l.at("mesures").at(0).at("date").is_null());
   EXPECT_EQ(l.at("mesures").at(1).at("valeur").as_string(), "1,5 mg/L");
-  EXPECT_EQ(l.at("mesures").at(1).at("date").as_string(), "le 12/06/2025");
+  EXPECT_EQ(l.at("mesures").at(1).at("date").as_string(), "le 12/06/2025 à 06:00");
   // A later oxygen reading clears it.
   creer("eau", releve("b1", "2025-06-14", "06:00", {{"oxygene", "5"}}));
   EXPECT_EQ(ligne(appeler("eau.page").as_object(), "b1").at("niveau").as_string(), "Bon");

@@ -1,7 +1,8 @@
 // The dialog pattern of every page: backdrop, white box, eyebrow, title and round "×".
 // Closing (×, Escape, a press on the backdrop) only calls onFermer: it never saves.
 // Usage: {ouvert && <Dialogue eyebrow="MODULE FERMES" titre="Nouvelle ferme" onFermer={() => setOuvert(false)}>…</Dialogue>}
-// `confirmation` gives the narrow alert dialog; `fermerSurFond={false}` keeps it open on a backdrop press.
+// `confirmation` gives the narrow alert dialog; `fermerSurFond={false}` keeps it open on a backdrop press;
+// `largeur={860}` widens a dialog that holds a chart (never beyond 95 % of the window).
 import type { ComponentChildren } from 'preact';
 import { useEffect, useId, useRef } from 'preact/hooks';
 
@@ -14,10 +15,11 @@ export interface ProprietesDialogue {
   onFermer: () => void;
   confirmation?: boolean;
   fermerSurFond?: boolean;
+  largeur?: number;
   children: ComponentChildren;
 }
 
-export function Dialogue({ eyebrow, titre, onFermer, confirmation = false, fermerSurFond = true, children }: ProprietesDialogue) {
+export function Dialogue({ eyebrow, titre, onFermer, confirmation = false, fermerSurFond = true, largeur, children }: ProprietesDialogue) {
   const id = useId();
   const boite = useRef<HTMLDivElement>(null);
   const fermer = useRef(onFermer);
@@ -55,6 +57,7 @@ export function Dialogue({ eyebrow, titre, onFermer, confirmation = false, ferme
         aria-modal="true"
         aria-labelledby={`${id}-titre`}
         tabIndex={-1}
+        style={largeur ? { width: `min(${largeur}px, 95vw)` } : undefined}
       >
         <header class="modalHeader">
           <div>

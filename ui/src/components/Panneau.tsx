@@ -18,8 +18,9 @@ export function Panneau({ titre, pastille, classe, children }: { titre?: string;
   );
 }
 
-export function PanneauTableau({ children }: { children: ComponentChildren }) {
-  return <section class="panel registreTablePanel">{children}</section>;
+// `classe="denseTable"` tightens a table of many figure columns so it fits without scrolling.
+export function PanneauTableau({ classe, children }: { classe?: string; children: ComponentChildren }) {
+  return <section class={classe ? `panel registreTablePanel ${classe}` : 'panel registreTablePanel'}>{children}</section>;
 }
 
 export function LigneAide({ children }: { children: ComponentChildren }) {

@@ -12,6 +12,8 @@ export { Panneau, PanneauTableau, LigneAide } from './Panneau';
 export { Tableau, CelluleIdentite, BoutonsActions, initiales, type Colonne } from './Tableau';
 export { ChargementPage } from './ChargementPage';
 export { useDonneesPage } from './useDonneesPage';
+export { CourbeMesures } from './CourbeMesures';
+export { executerAction, useEnvoi, type IssueAction, type ReponseRegistre } from './actionPage';
 export { useCadre } from '../frame/contexte';
 export { PageRegistreMetier } from './registre/PageRegistreMetier';
 export type { DescriptionRegistre, DescriptionChamp, LigneRegistre, VueRegistre, Fiche } from './registre/types';

@@ -5,6 +5,9 @@ import { Fermes } from './fermes/Fermes';
 import { Parametres } from './parametres/Parametres';
 import { Pisciculteurs } from './pisciculteurs/Pisciculteurs';
 import { DialogueStructure } from './structure/DialogueStructure';
+import { PageEau } from './eau/PageEau';
+import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
+import { PageLots } from './lots/PageLots';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -29,4 +32,7 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   fermes: Fermes,
   bassins: Bassins,
   parametres: Parametres,
+  lots: PageLots,
+  echantillonnages: PageEchantillonnages,
+  eau: PageEau,
 };

@@ -1,0 +1,133 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
+
+// Batches, samplings and water readings through the real pages, on 14 June 2025.
+describe('lots, échantillonnages et qualité de l’eau', () => {
+  let serveur: Serveur;
+  let navigateur: Browser;
+  let page: Page;
+
+  beforeAll(async () => {
+    serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z']);
+    navigateur = await lancerNavigateur();
+    const p = await commande<{ id: string }>(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Aïssa', nom: 'Maïga' } });
+    const f = await commande<{ id: string }>(serveur, 'fermes.enregistrer', { fiche: { nom: 'Ferme de Say', pisciculteurId: p.id } });
+    const bassin = (nom: string) =>
+      commande<{ id: string }>(serveur, 'bassins.enregistrer', { fiche: { nom, fermeId: f.id, surface: '200', profondeur: '1.2', assecMinJours: '15' } });
+    await bassin('Étang Nord');
+    const sud = await bassin('Étang Sud');
+    // A batch that left Étang Sud on 10 June: the pond stays dry until the 25th.
+    const ancien = await commande<{ id: string }>(serveur, 'lots.enregistrer', {
+      fiche: { nom: 'Ancien cycle', fermeId: f.id, bassinId: sud.id, dateEmpoissonnement: '2025-03-01', nombreInitial: 500, poidsMoyenInitial: 5, poidsCible: 350 },
+    });
+    await commande(serveur, 'lots.cloturer', { id: ancien.id, issue: 'Perdu', date: '2025-06-10', motif: 'inondation' });
+    page = await ouvrir(navigateur, serveur);
+    await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).waitFor();
+  });
+  afterAll(async () => {
+    await navigateur?.close();
+    await serveur?.arreter();
+  });
+
+  const aller = async (libelle: string) => {
+    await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).getByRole('button', { name: new RegExp(libelle) }).click();
+    await page.locator('.moduleHeader h1').filter({ hasText: libelle }).waitFor();
+  };
+  const notice = () => page.locator('.notice').textContent();
+  const dialogue = () => page.getByRole('dialog');
+  const choisir = async (libelle: string, texte: string) => {
+    const liste = dialogue().getByLabel(libelle);
+    await liste.selectOption((await liste.locator('option', { hasText: texte }).getAttribute('value'))!);
+  };
+
+  it('refuse un empoissonnement dans un bassin en assec avec sa date de remise en eau', async () => {
+    await aller('Lots de poissons');
+    await page.getByRole('button', { name: '+ Nouveau lot (empoissonnement)' }).click();
+    await dialogue().getByLabel('Nom du lot').fill('Tilapia saison sèche');
+    await choisir('Bassin', 'Étang Sud');
+    await dialogue().getByRole('button', { name: 'Enregistrer l’empoissonnement' }).click();
+    await expect.poll(notice).toBe('Bassin en assec : prêt le 25/06/2025. Choisissez un autre bassin.');
+    expect(await dialogue().count()).toBe(1);
+    await page.screenshot({ path: '/tmp/kemora-lots-assec.png' });
+    await page.locator('.notice').click();
+    await dialogue().getByRole('button', { name: 'Annuler' }).click();
+  });
+
+  it('empoissonne un lot dans un bassin disponible', async () => {
+    await page.getByRole('button', { name: '+ Nouveau lot (empoissonnement)' }).click();
+    await dialogue().getByLabel('Nom du lot').fill('Tilapia saison sèche');
+    await choisir('Bassin', 'Étang Nord');
+    await dialogue().getByLabel('Date d’empoissonnement').fill('2025-05-15');
+    await dialogue().getByLabel('Nombre de poissons').fill('2000');
+    await dialogue().getByLabel('Poids moyen à l’empoissonnement (g)').fill('5');
+    await dialogue().getByRole('button', { name: 'Enregistrer l’empoissonnement' }).click();
+    await expect.poll(notice).toBe('Lot LOT-0002 empoissonné : 2\u202f000 poissons dans Étang Nord.');
+    expect(await dialogue().count()).toBe(0);
+    const ligne = page.getByRole('row', { name: /LOT-0002/ });
+    await expect.poll(() => ligne.textContent()).toContain('Étang Nord');
+    expect(await ligne.textContent()).toContain('2\u202f000');
+    // The page notice stays until it is clicked.
+    await page.locator('.notice').click();
+    expect(await page.locator('.notice').count()).toBe(0);
+    await page.screenshot({ path: '/tmp/kemora-lots.png' });
+  });
+
+  it('échantillonne le lot deux fois et montre sa croissance', async () => {
+    await aller('Échantillonnages');
+    const echantillonner = async (date: string, total: string) => {
+      await page.getByRole('row', { name: /LOT-0002/ }).getByRole('button', { name: 'Échantillonner' }).click();
+      await dialogue().getByLabel('Date').fill(date);
+      await dialogue().getByLabel('Nombre de poissons pesés').fill('30');
+      await dialogue().getByLabel('Poids total de l’échantillon (g)').fill(total);
+      await dialogue().getByRole('button', { name: 'Enregistrer' }).click();
+    };
+    await echantillonner('2025-06-01', '450');
+    await expect.poll(notice).toBe('Échantillonnage ECH-0001 enregistré · poids moyen 15 g · croissance 0,59 g/j.');
+    await echantillonner('2025-06-14', '900');
+    await expect.poll(notice).toBe('Échantillonnage ECH-0002 enregistré · poids moyen 30 g · croissance 1,15 g/j.');
+    await page.locator('.notice').click();
+    const ligne = page.getByRole('row', { name: /LOT-0002/ });
+    await expect.poll(() => ligne.textContent()).toContain('1,15 g/j');
+    const texte = (await ligne.textContent()) ?? '';
+    expect(texte).toContain('30 g');
+    expect(texte).toContain('0,83 g/j');
+    expect(texte).toContain('2 échantillonnage(s)');
+    await page.screenshot({ path: '/tmp/kemora-echantillonnages.png' });
+    await ligne.getByRole('button', { name: 'Courbe' }).click();
+    const courbe = dialogue().getByRole('img', { name: 'Courbe de croissance' });
+    await courbe.waitFor();
+    expect(await courbe.locator('circle').count()).toBe(3);
+    expect(await courbe.locator('text').allTextContents()).toEqual(
+      expect.arrayContaining(['5 g', '15 g', '30 g', '15/05/2025', '01/06/2025', '14/06/2025']),
+    );
+    await page.screenshot({ path: '/tmp/kemora-courbe.png' });
+    await dialogue().getByRole('button', { name: 'Fermer' }).last().click();
+  });
+
+  it('enregistre un relevé qui déclenche une alerte, que la mesure suivante ne cache pas', async () => {
+    await aller('Qualité de l’eau');
+    const relever = async (heure: string, champ: string, valeur: string) => {
+      await page.getByRole('row', { name: /Étang Nord/ }).getByRole('button', { name: 'Relever' }).click();
+      await dialogue().getByLabel('Heure').fill(heure);
+      await dialogue().getByLabel(champ).fill(valeur);
+      await dialogue().getByRole('button', { name: 'Enregistrer le relevé' }).click();
+    };
+    await relever('06:00', 'Oxygène dissous (mg/L)', '1,5');
+    await expect.poll(notice).toBe("Relevé EAU-0001 enregistré · Oxygène : 1,5 mg/L : aérer ou renouveler l'eau, réduire l'aliment");
+    await relever('18:00', 'Température (°C)', '29');
+    await expect.poll(notice).toBe('Relevé EAU-0002 enregistré · paramètres dans les normes.');
+    await page.locator('.notice').click();
+    const ligne = page.getByRole('row', { name: /Étang Nord/ });
+    await expect.poll(() => ligne.textContent()).toContain('14/06/2025 18:00');
+    const texte = (await ligne.textContent()) ?? '';
+    expect(texte).toContain('Urgent');
+    expect(texte).toContain("Oxygène : 1,5 mg/L : aérer ou renouveler l'eau, réduire l'aliment");
+    // The most urgent pond comes first.
+    expect(await page.locator('tbody tr').first().textContent()).toContain('Étang Nord');
+    await page.screenshot({ path: '/tmp/kemora-eau.png' });
+    await ligne.getByRole('button', { name: 'Historique' }).click();
+    await dialogue().getByRole('heading', { name: 'Oxygène dissous' }).waitFor();
+    await page.screenshot({ path: '/tmp/kemora-historique.png' });
+  });
+});

@@ -1,0 +1,77 @@
+// "Historique de l’eau" of a pond: oxygen and temperature charts, then every reading newest first.
+import { useState } from 'preact/hooks';
+import { Bouton, CourbeMesures, Dialogue, DialogueConfirmation, executerAction, useCadre, useDonneesPage } from '../../components';
+import type { HistoriqueEau } from './types';
+
+const colonnes = ['Code', 'Date', 'Temp.', 'O₂', 'pH', 'NH₃/NH₄', 'NO₂', 'Secchi', 'Renouv.'];
+
+export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId: string; onFermer: () => void; onChange: () => void }) {
+  const { afficherNoticePage } = useCadre();
+  const { donnees: h, erreur, recharger } = useDonneesPage<HistoriqueEau>('eau.historique', { bassinId });
+  const [aSupprimer, setASupprimer] = useState<HistoriqueEau['lignes'][number] | null>(null);
+
+  const supprimer = async (id: string) => {
+    const r = await executerAction('eau.supprimer', { id });
+    afficherNoticePage(r.notice);
+    setASupprimer(null);
+    recharger();
+    onChange();
+  };
+
+  return (
+    <Dialogue eyebrow="HISTORIQUE DE L’EAU" titre={h?.titre ?? ''} onFermer={onFermer} largeur={900}>
+      {!h ? (
+        <p>{erreur || 'Chargement…'}</p>
+      ) : (
+        <>
+          <h3 class="chartHeading">Oxygène dissous</h3>
+          <CourbeMesures points={h.oxygene} unite="mg/L" hauteur={150} />
+          <h3 class="chartHeading">Température</h3>
+          <CourbeMesures points={h.temperature} unite="°C" hauteur={150} />
+          <div class="tableScroll historyTable">
+            <table class="registreTable">
+              <thead>
+                <tr>
+                  {colonnes.map((c) => (
+                    <th key={c}>{c}</th>
+                  ))}
+                  <th aria-label="Actions" />
+                </tr>
+              </thead>
+              <tbody>
+                {h.lignes.map((l) => (
+                  <tr key={l.id}>
+                    <td class="codeCell">{l.code}</td>
+                    <td>{l.date}</td>
+                    {l.valeurs.map((v, i) => (
+                      <td key={i}>{v}</td>
+                    ))}
+                    <td>
+                      <Bouton variante="danger" petit onClick={() => setASupprimer(l)}>
+                        Supprimer
+                      </Bouton>
+                    </td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </div>
+        </>
+      )}
+      <div class="modalActions">
+        <Bouton variante="secondaire" onClick={onFermer}>
+          Fermer
+        </Bouton>
+      </div>
+      {aSupprimer && (
+        <DialogueConfirmation
+          titre={aSupprimer.confirmation}
+          phrase={`Le relevé ${aSupprimer.code} sera supprimé de cet ordinateur.`}
+          libelleConfirmer="Supprimer"
+          onAnnuler={() => setASupprimer(null)}
+          onConfirmer={() => void supprimer(aSupprimer.id)}
+        />
+      )}
+    </Dialogue>
+  );
+}

@@ -1,0 +1,43 @@
+// "Nouveau relevé": a pond, a date and time, the measures taken (the others stay empty).
+import { useState } from 'preact/hooks';
+import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
+import type { NouveauReleve, VueEau } from './types';
+
+export function FormulaireReleve({ vue, bassinId, onFermer, onFait }: { vue: VueEau; bassinId: string; onFermer: () => void; onFait: () => void }) {
+  const [fiche, setFiche] = useState<NouveauReleve>({ ...vue.nouveau, bassinId });
+  const { envoyer, envoi, marque } = useEnvoi(onFait, onFermer);
+  const changer = (champ: string, valeur: string) => setFiche((f) => ({ ...f, [champ]: valeur }));
+  const espece = vue.options.bassins.find((b) => b.id === fiche.bassinId)?.espece ?? '—';
+
+  const enregistrer = () => envoyer('eau.enregistrer', { fiche });
+
+  return (
+    <DialogueFormulaire eyebrow="MODULE QUALITÉ DE L’EAU" titre="Nouveau relevé" onFermer={onFermer} onEnregistrer={enregistrer} enCours={envoi} libelleEnregistrer="Enregistrer le relevé">
+      <Champ libelle="Bassin">
+        <select value={fiche.bassinId} {...marque('bassinId')} onChange={(e) => changer('bassinId', e.currentTarget.value)}>
+          <option value="">Choisir un bassin</option>
+          {vue.options.bassins.map((b) => (
+            <option key={b.id} value={b.id}>
+              {b.libelle}
+            </option>
+          ))}
+        </select>
+      </Champ>
+      <Champ libelle="Date">
+        <input type="date" value={fiche.date} max={vue.aujourdhui} {...marque('date')} onInput={(e) => changer('date', e.currentTarget.value)} />
+      </Champ>
+      <Champ libelle="Heure">
+        <input type="time" value={fiche.heure} {...marque('heure')} onInput={(e) => changer('heure', e.currentTarget.value)} />
+      </Champ>
+      {vue.options.mesures.map((m) => (
+        <Champ key={m.cle} libelle={m.libelle}>
+          <input inputMode="decimal" value={fiche[m.cle] ?? ''} placeholder="non mesuré" {...marque(m.cle)} onInput={(e) => changer(m.cle, e.currentTarget.value)} />
+        </Champ>
+      ))}
+      <Champ libelle="Observations" pleineLargeur>
+        <textarea rows={2} value={fiche.observations} placeholder="Ex. couleur de l’eau, poissons en surface, odeur, pluie récente" onInput={(e) => changer('observations', e.currentTarget.value)} />
+      </Champ>
+      <p class="formText fullWidth">{`Laissez vide un paramètre non mesuré. Seuils appliqués : ceux de l’espèce du lot en cours dans le bassin (${espece}).`}</p>
+    </DialogueFormulaire>
+  );
+}

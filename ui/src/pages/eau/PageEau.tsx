@@ -1,0 +1,111 @@
+// "Qualité de l’eau": every active pond with its latest reading and level, the most urgent first.
+import { useState } from 'preact/hooks';
+import { BadgeStatut, Bouton, CartesStats, ChargementPage, EnteteRegistre, EtatVide, LigneAide, PageRegistre, PanneauTableau, Tableau, useCadre, useDonneesPage } from '../../components';
+import { DialogueHistorique } from './DialogueHistorique';
+import { FormulaireReleve } from './FormulaireReleve';
+import type { LigneEau, VueEau } from './types';
+
+const classesNiveau: Record<LigneEau['niveau'], string> = {
+  Bon: 'status activeStatus',
+  Urgent: 'status levelUrgent',
+  Attention: 'status levelAttention',
+  'Aucun relevé': 'status',
+};
+
+const titresMesures = ['Temp.', 'Oxygène', 'pH', 'Ammoniac', 'Nitrites', 'Transparence'];
+
+export function PageEau() {
+  const { effacerNoticePage } = useCadre();
+  const { donnees: vue, erreur, recharger } = useDonneesPage<VueEau>('eau.page');
+  const [formulaire, setFormulaireOuvert] = useState<string | null>(null);
+  const setFormulaire = (id: string | null) => {
+    if (id !== null) effacerNoticePage();
+    setFormulaireOuvert(id);
+  };
+  const [historique, setHistoriqueOuvert] = useState<string | null>(null);
+  const setHistorique = (id: string | null) => {
+    if (id !== null) effacerNoticePage();
+    setHistoriqueOuvert(id);
+  };
+  if (!vue) return <ChargementPage erreur={erreur} />;
+
+  return (
+    <PageRegistre>
+      <EnteteRegistre
+        eyebrow="MILIEU AQUATIQUE"
+        titre="Qualité de l’eau"
+        explication="Relevés de température, oxygène dissous, pH, ammoniac et nitrites par bassin, comparés aux seuils de l’espèce élevée. Une eau dégradée est la première cause de mortalité."
+        action={{ libelle: '+ Nouveau relevé', onClick: () => setFormulaire(vue.nouveau.bassinId ?? '') }}
+      />
+      <CartesStats cartes={vue.cartes} />
+      <PanneauTableau classe="denseTable">
+        {vue.lignes.length === 0 ? (
+          <EtatVide icone="💧" titre="Aucun bassin actif" texte="Créez vos bassins dans le module Bassins & cages." />
+        ) : (
+          <Tableau
+            legende="Qualité de l’eau par bassin"
+            lignes={vue.lignes}
+            cle={(l) => l.id}
+            colonnes={[
+              {
+                titre: 'Bassin',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <strong>{l.nom}</strong>
+                    <small>{l.sousTitre}</small>
+                  </div>
+                ),
+              },
+              {
+                titre: 'Dernier relevé',
+                rendu: (l) =>
+                  l.dernier ? (
+                    <div class="cellStack">
+                      <span>{l.dernier}</span>
+                      <small>{l.age}</small>
+                    </div>
+                  ) : (
+                    <BadgeStatut texte="Aucun" />
+                  ),
+              },
+              ...titresMesures.map((titre, i) => ({
+                titre,
+                rendu: (l: LigneEau) => {
+                  const m = l.mesures[i]!;
+                  return (
+                    <div class="cellStack">
+                      <span>{m.valeur}</span>
+                      {m.date && <small>{m.date}</small>}
+                    </div>
+                  );
+                },
+              })),
+              {
+                titre: 'État',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <span class={classesNiveau[l.niveau]}>{l.niveau}</span>
+                    {l.constats && <small class="findings">{l.constats}</small>}
+                  </div>
+                ),
+              },
+            ]}
+            actions={(l) => (
+              <>
+                <Bouton variante="secondaire" petit onClick={() => setFormulaire(l.id)}>
+                  Relever
+                </Bouton>
+                <Bouton variante="secondaire" petit disabled={!l.aDesReleves} onClick={() => setHistorique(l.id)}>
+                  Historique
+                </Bouton>
+              </>
+            )}
+          />
+        )}
+      </PanneauTableau>
+      <LigneAide>{vue.aide}</LigneAide>
+      {formulaire !== null && <FormulaireReleve vue={vue} bassinId={formulaire} onFermer={() => setFormulaire(null)} onFait={recharger} />}
+      {historique !== null && <DialogueHistorique bassinId={historique} onFermer={() => setHistorique(null)} onChange={recharger} />}
+    </PageRegistre>
+  );
+}

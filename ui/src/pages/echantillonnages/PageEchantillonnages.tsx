@@ -1,0 +1,151 @@
+// "Échantillonnages & croissance": one row per batch in progress, newest sampling first.
+import { useState } from 'preact/hooks';
+import {
+  BadgeStatut,
+  Bouton,
+  CartesStats,
+  ChargementPage,
+  EnteteRegistre,
+  EtatVide,
+  LigneAide,
+  PageRegistre,
+  PanneauTableau,
+  Tableau,
+  useCadre,
+  useDonneesPage,
+} from '../../components';
+import { DialogueCourbe } from './DialogueCourbe';
+import { FormulaireEchantillonnage } from './FormulaireEchantillonnage';
+import type { VueEchantillonnages } from './types';
+
+export function PageEchantillonnages() {
+  const [recherche, setRecherche] = useState('');
+  const { effacerNoticePage } = useCadre();
+  const { donnees: vue, erreur, recharger } = useDonneesPage<VueEchantillonnages>('echantillonnages.page', { recherche });
+  const [formulaire, setFormulaireOuvert] = useState<string | null>(null);
+  const setFormulaire = (id: string | null) => {
+    if (id !== null) effacerNoticePage();
+    setFormulaireOuvert(id);
+  };
+  const [courbe, setCourbeOuvert] = useState<string | null>(null);
+  const setCourbe = (id: string | null) => {
+    if (id !== null) effacerNoticePage();
+    setCourbeOuvert(id);
+  };
+  if (!vue) return <ChargementPage erreur={erreur} />;
+
+  return (
+    <PageRegistre>
+      <EnteteRegistre
+        eyebrow="PRODUCTION · CROISSANCE"
+        titre="Échantillonnages & croissance"
+        explication="Pêches de contrôle : pesez un échantillon de poissons pour connaître le poids moyen du lot, sa vitesse de croissance, sa biomasse et la date probable de récolte."
+        action={{ libelle: '+ Nouvel échantillonnage', onClick: () => setFormulaire(vue.nouveau.lotId) }}
+      />
+      <CartesStats cartes={vue.cartes} />
+      {vue.avertissement && (
+        <p class="warningLine" role="note">
+          {vue.avertissement}
+        </p>
+      )}
+      <div class="filtersBar filtersSearchOnly" role="search">
+        <input
+          type="search"
+          class="searchField"
+          value={recherche}
+          placeholder="Rechercher un lot, une espèce, un bassin…"
+          aria-label="Rechercher un lot"
+          onInput={(e) => setRecherche(e.currentTarget.value)}
+        />
+        <Bouton variante="secondaire" onClick={() => setRecherche('')}>
+          Réinitialiser
+        </Bouton>
+      </div>
+      <PanneauTableau classe="denseTable">
+        {vue.lignes.length === 0 ? (
+          <EtatVide icone="⚖️" titre="Aucun lot en cours" texte="Empoissonnez un bassin dans le module Lots de poissons pour suivre la croissance." />
+        ) : (
+          <Tableau
+            legende="Croissance des lots en cours"
+            lignes={vue.lignes}
+            cle={(l) => l.id}
+            colonnes={[
+              {
+                titre: 'Lot',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <strong>{l.libelle}</strong>
+                    <small>{l.echantillonnages}</small>
+                  </div>
+                ),
+              },
+              {
+                titre: 'Espèce / âge du lot',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <span>{l.espece}</span>
+                    <small>{l.age}</small>
+                  </div>
+                ),
+              },
+              { titre: 'Bassin', rendu: (l) => l.bassin },
+              { titre: 'Dernier échantillonnage', rendu: (l) => l.dernier ?? <BadgeStatut texte="Jamais mesuré" /> },
+              {
+                titre: 'Poids moyen',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <strong>{l.poidsMoyen}</strong>
+                    <small>{l.vise}</small>
+                  </div>
+                ),
+              },
+              {
+                titre: 'Croissance récente',
+                rendu: (l) => <span class={l.gmqRecent !== null && l.gmqRecent < 0 ? 'negativeValue' : undefined}>{l.croissanceRecente}</span>,
+              },
+              { titre: 'Depuis l’empoissonnement', rendu: (l) => l.croissanceGlobale },
+              {
+                titre: 'Biomasse',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <span>{l.biomasse}</span>
+                    <small>{l.effectif}</small>
+                  </div>
+                ),
+              },
+              {
+                titre: 'Récolte estimée',
+                rendu: (l) =>
+                  l.pret ? (
+                    <BadgeStatut texte="Prêt" actif />
+                  ) : l.recolte ? (
+                    <div class="cellStack">
+                      <span>{l.recolte}</span>
+                      <small>{l.dans}</small>
+                    </div>
+                  ) : (
+                    '—'
+                  ),
+              },
+            ]}
+            actions={(l) => (
+              <>
+                <Bouton variante="secondaire" petit onClick={() => setFormulaire(l.id)}>
+                  Échantillonner
+                </Bouton>
+                <Bouton variante="secondaire" petit disabled={l.nbEchantillonnages === 0} onClick={() => setCourbe(l.id)}>
+                  Courbe
+                </Bouton>
+              </>
+            )}
+          />
+        )}
+      </PanneauTableau>
+      <LigneAide>
+        Poids moyen = poids total de l’échantillon ÷ nombre de poissons pesés (au moins 30 poissons pris au hasard, à jeun). Croissance = gain de poids moyen par jour (g/j). La récolte estimée prolonge la croissance récente jusqu’au poids visé.
+      </LigneAide>
+      {formulaire !== null && <FormulaireEchantillonnage vue={vue} lotId={formulaire} onFermer={() => setFormulaire(null)} onFait={recharger} />}
+      {courbe !== null && <DialogueCourbe lotId={courbe} onFermer={() => setCourbe(null)} onChange={recharger} />}
+    </PageRegistre>
+  );
+}

@@ -1,0 +1,169 @@
+// "Lots de poissons": stocking, the batch list with its live figures, sheet, transfer, closing, deletion.
+import { useState } from 'preact/hooks';
+import {
+  BadgeStatut,
+  BarreFiltres,
+  Bouton,
+  CartesStats,
+  ChargementPage,
+  DialogueConfirmation,
+  EnteteRegistre,
+  EtatVide,
+  LigneAide,
+  PageRegistre,
+  PanneauTableau,
+  Tableau,
+  TOUS,
+  executerAction,
+  useCadre,
+  useDonneesPage,
+} from '../../components';
+import { FeuilleLot } from './FeuilleLot';
+import { FormulaireLot } from './FormulaireLot';
+import { DialogueCloture, DialogueTransfert } from './MouvementsLot';
+import type { LigneLot, VueLots } from './types';
+
+type Ouvert =
+  | { quoi: 'formulaire'; ligne: LigneLot | null }
+  | { quoi: 'fiche' | 'transfert' | 'cloture' | 'suppression'; ligne: LigneLot }
+  | null;
+
+function Cellule({ haut, bas, classeBas }: { haut: string; bas?: string; classeBas?: string }) {
+  return (
+    <div class="cellStack">
+      <span>{haut}</span>
+      {bas && <small class={classeBas}>{bas}</small>}
+    </div>
+  );
+}
+
+export function PageLots() {
+  const { afficherNoticePage, effacerNoticePage } = useCadre();
+  const { donnees: vue, erreur, remplacer } = useDonneesPage<VueLots>('lots.page');
+  const [recherche, setRecherche] = useState('');
+  const [statut, setStatut] = useState('En cours');
+  const [ouvert, setOuvertDialogue] = useState<Ouvert>(null);
+  // Opening a dialog clears the previous message, which would otherwise cover its buttons.
+  const setOuvert = (o: Ouvert) => {
+    if (o) effacerNoticePage();
+    setOuvertDialogue(o);
+  };
+  if (!vue) return <ChargementPage erreur={erreur} />;
+
+  const q = recherche.toLocaleLowerCase('fr');
+  const visibles = vue.lignes.filter((l) => (statut === TOUS || l.statut === statut) && l.recherche.toLocaleLowerCase('fr').includes(q));
+  const fermer = () => setOuvert(null);
+  const nouveau = () => setOuvert({ quoi: 'formulaire', ligne: null });
+
+  const supprimer = async (l: LigneLot) => {
+    const r = await executerAction<VueLots>('lots.supprimer', { id: l.id });
+    if (r.etat === 'fait' && r.vue) remplacer(r.vue);
+    afficherNoticePage(r.notice);
+    fermer();
+  };
+
+  return (
+    <PageRegistre>
+      <EnteteRegistre
+        eyebrow="PRODUCTION PISCICOLE"
+        titre="Lots de poissons"
+        explication="Empoissonnez vos bassins par lots (une espèce, une date, une origine) et suivez en temps réel l’effectif, la survie, le poids moyen et la biomasse."
+        action={{ libelle: '+ Nouveau lot (empoissonnement)', onClick: nouveau }}
+      />
+      <CartesStats cartes={vue.cartes} />
+      <BarreFiltres
+        recherche={recherche}
+        onRecherche={setRecherche}
+        placeholder="Rechercher par code, nom, espèce, bassin, fournisseur…"
+        statut={statut}
+        onStatut={setStatut}
+        statuts={['En cours', 'Récolté', 'Perdu']}
+        libelleStatut="Statut du lot"
+      />
+      <PanneauTableau classe="denseTable">
+        {visibles.length === 0 ? (
+          <EtatVide
+            icone="🐟"
+            titre={vue.lignes.length > 0 ? 'Aucun lot pour ces filtres' : 'Aucun lot de poissons'}
+            texte={vue.options.bassins.length > 0 ? 'Empoissonnez un bassin pour créer votre premier lot.' : 'Créez d’abord un bassin dans le module Bassins & cages.'}
+          >
+            <Bouton onClick={nouveau}>+ Nouveau lot</Bouton>
+          </EtatVide>
+        ) : (
+          <Tableau
+            legende="Lots de poissons"
+            lignes={visibles}
+            cle={(l) => l.id}
+            colonnes={[
+              { titre: 'Code', rendu: (l) => l.code },
+              {
+                titre: 'Lot',
+                rendu: (l) => (
+                  <div class="identityCell">
+                    <span class="avatar" aria-hidden="true">
+                      {l.icone}
+                    </span>
+                    <span class="identityText">
+                      <strong>{l.nom}</strong>
+                      <small>{l.sousTitre}</small>
+                    </span>
+                  </div>
+                ),
+              },
+              { titre: 'Bassin', rendu: (l) => <Cellule haut={l.bassin} bas={l.empoissonne} /> },
+              { titre: 'Effectif', rendu: (l) => <Cellule haut={l.effectif} bas={l.depart} /> },
+              { titre: 'Survie', rendu: (l) => <Cellule haut={l.survie} bas={l.morts} /> },
+              { titre: 'Poids moyen', rendu: (l) => <Cellule haut={l.poidsMoyen} bas={l.objectif} /> },
+              { titre: 'Biomasse', rendu: (l) => <Cellule haut={l.biomasse} bas={l.densite} /> },
+              {
+                titre: 'Statut',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <BadgeStatut texte={l.statut} actif={l.enCours} />
+                    {l.delaiAttente && <small class="withdrawalNote">{l.delaiAttente}</small>}
+                  </div>
+                ),
+              },
+            ]}
+            actions={(l) => (
+              <>
+                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'fiche', ligne: l })}>
+                  Fiche
+                </Bouton>
+                <Bouton variante="secondaire" petit disabled={!l.enCours} onClick={() => setOuvert({ quoi: 'transfert', ligne: l })}>
+                  Transférer
+                </Bouton>
+                <Bouton variante="secondaire" petit disabled={!l.enCours} onClick={() => setOuvert({ quoi: 'cloture', ligne: l })}>
+                  Clôturer
+                </Bouton>
+                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'formulaire', ligne: l })}>
+                  Modifier
+                </Bouton>
+                <Bouton variante="danger" petit onClick={() => setOuvert({ quoi: 'suppression', ligne: l })}>
+                  Supprimer
+                </Bouton>
+              </>
+            )}
+          />
+        )}
+      </PanneauTableau>
+      <LigneAide>
+        Effectif = nombre empoissonné − mortalités (Santé & mortalités) − poissons récoltés (Récoltes) − poissons vendus vivants (Ventes). Le poids moyen provient du dernier échantillonnage. Une pêche totale clôture le lot automatiquement ; « Clôturer » sert aux pertes ou aux fins de lot exceptionnelles.
+      </LigneAide>
+
+      {ouvert?.quoi === 'formulaire' && <FormulaireLot vue={vue} ligne={ouvert.ligne} onFermer={fermer} onFait={remplacer} />}
+      {ouvert?.quoi === 'fiche' && <FeuilleLot id={ouvert.ligne.id} onFermer={fermer} />}
+      {ouvert?.quoi === 'transfert' && <DialogueTransfert vue={vue} ligne={ouvert.ligne} onFermer={fermer} onFait={remplacer} />}
+      {ouvert?.quoi === 'cloture' && <DialogueCloture vue={vue} ligne={ouvert.ligne} onFermer={fermer} onFait={remplacer} />}
+      {ouvert?.quoi === 'suppression' && (
+        <DialogueConfirmation
+          titre={`Supprimer ${ouvert.ligne.code} ?`}
+          phrase={`Le lot ${ouvert.ligne.nom} sera supprimé de cet ordinateur.`}
+          libelleConfirmer="Supprimer"
+          onAnnuler={fermer}
+          onConfirmer={() => void supprimer(ouvert.ligne)}
+        />
+      )}
+    </PageRegistre>
+  );
+}
