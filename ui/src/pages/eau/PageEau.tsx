@@ -91,14 +91,14 @@ export function PageEau() {
               },
             ]}
             actions={(l) => (
-              <>
+              <div class="stackedActions">
                 <Bouton variante="secondaire" petit onClick={() => setFormulaire(l.id)}>
                   Relever
                 </Bouton>
                 <Bouton variante="secondaire" petit disabled={!l.aDesReleves} onClick={() => setHistorique(l.id)}>
                   Historique
                 </Bouton>
-              </>
+              </div>
             )}
           />
         )}

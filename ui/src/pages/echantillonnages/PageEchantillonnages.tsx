@@ -129,14 +129,14 @@ export function PageEchantillonnages() {
               },
             ]}
             actions={(l) => (
-              <>
+              <div class="stackedActions">
                 <Bouton variante="secondaire" petit onClick={() => setFormulaire(l.id)}>
                   Échantillonner
                 </Bouton>
                 <Bouton variante="secondaire" petit disabled={l.nbEchantillonnages === 0} onClick={() => setCourbe(l.id)}>
                   Courbe
                 </Bouton>
-              </>
+              </div>
             )}
           />
         )}
