@@ -1,19 +1,14 @@
 // Deleting a batch: refused while any record points to it; batches are closed instead.
+#include "core/api/registre_metier.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/store/champs.hpp"
-#include "core/store/cles.hpp"
 
 namespace kemora::lots {
 
 std::optional<std::string> refusSuppression(Store& store, const json::object& lot) {
   const std::string_view id = texteChamp(lot, "id");
-  // Every stored row counts, whatever its target or status: a row without id still points here.
-  auto compter = [&](std::string_view table) {
-    std::size_t n = 0;
-    for (const auto& r : *store.lireTableControlee(cle(table)).lignes)
-      if (texteChamp(r.get_object(), "lotId") == id) ++n;
-    return n;
-  };
+  // Every stored row counts, whatever its target or status.
+  auto compter = [&](std::string_view table) { return compterRattaches(store, table, "lotId", id); };
   const std::size_t soins = compter("sante"), echantillons = compter("echantillonnages"),
                     rations = compter("distributions"), recoltes = compter("production"), ventes = compter("ventes");
   // Hatchery spawns and purchases name the batch they created: deleting it would leave them dangling.

@@ -1,22 +1,15 @@
 // "Historique de l’eau" of a pond: oxygen and temperature charts, then every reading newest first.
-import { useState } from 'preact/hooks';
-import { Bouton, CourbeMesures, Dialogue, DialogueConfirmation, executerAction, useCadre, useDonneesPage } from '../../components';
+import { Bouton, CourbeMesures, Dialogue, useDonneesPage, useSuppression } from '../../components';
 import type { HistoriqueEau } from './types';
 
 const colonnes = ['Code', 'Date', 'Temp.', 'O₂', 'pH', 'NH₃/NH₄', 'NO₂', 'Secchi', 'Renouv.'];
 
 export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId: string; onFermer: () => void; onChange: () => void }) {
-  const { afficherNoticePage } = useCadre();
   const { donnees: h, erreur, recharger } = useDonneesPage<HistoriqueEau>('eau.historique', { bassinId });
-  const [aSupprimer, setASupprimer] = useState<HistoriqueEau['lignes'][number] | null>(null);
-
-  const supprimer = async (id: string) => {
-    const r = await executerAction('eau.supprimer', { id });
-    afficherNoticePage(r.notice);
-    setASupprimer(null);
+  const suppression = useSuppression<HistoriqueEau['lignes'][number]>('eau.supprimer', (l) => `Le relevé ${l.code} sera supprimé de cet ordinateur.`, () => {
     recharger();
     onChange();
-  };
+  });
 
   return (
     <Dialogue eyebrow="HISTORIQUE DE L’EAU" titre={h?.titre ?? ''} onFermer={onFermer} largeur={900}>
@@ -47,7 +40,7 @@ export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId:
                       <td key={i}>{v}</td>
                     ))}
                     <td>
-                      <Bouton variante="danger" petit onClick={() => setASupprimer(l)}>
+                      <Bouton variante="danger" petit onClick={() => suppression.demander(l)}>
                         Supprimer
                       </Bouton>
                     </td>
@@ -63,15 +56,7 @@ export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId:
           Fermer
         </Bouton>
       </div>
-      {aSupprimer && (
-        <DialogueConfirmation
-          titre={aSupprimer.confirmation}
-          phrase={`Le relevé ${aSupprimer.code} sera supprimé de cet ordinateur.`}
-          libelleConfirmer="Supprimer"
-          onAnnuler={() => setASupprimer(null)}
-          onConfirmer={() => void supprimer(aSupprimer.id)}
-        />
-      )}
+      {suppression.confirmation}
     </Dialogue>
   );
 }

@@ -1,20 +1,13 @@
 // "Courbe de croissance" of a batch: the chart, its samplings newest first, deletion of one.
-import { useState } from 'preact/hooks';
-import { Bouton, CourbeMesures, Dialogue, DialogueConfirmation, executerAction, useCadre, useDonneesPage } from '../../components';
+import { Bouton, CourbeMesures, Dialogue, useDonneesPage, useSuppression } from '../../components';
 import type { CourbeLot } from './types';
 
 export function DialogueCourbe({ lotId, onFermer, onChange }: { lotId: string; onFermer: () => void; onChange: () => void }) {
-  const { afficherNoticePage } = useCadre();
   const { donnees: c, erreur, recharger } = useDonneesPage<CourbeLot>('echantillonnages.courbe', { lotId });
-  const [aSupprimer, setASupprimer] = useState<CourbeLot['lignes'][number] | null>(null);
-
-  const supprimer = async (id: string) => {
-    const r = await executerAction('echantillonnages.supprimer', { id });
-    afficherNoticePage(r.notice);
-    setASupprimer(null);
+  const suppression = useSuppression<CourbeLot['lignes'][number]>('echantillonnages.supprimer', (l) => `L’échantillonnage ${l.code} sera supprimé de cet ordinateur.`, () => {
     recharger();
     onChange();
-  };
+  });
 
   return (
     <Dialogue eyebrow="COURBE DE CROISSANCE" titre={c?.titre ?? ''} onFermer={onFermer} largeur={860}>
@@ -48,7 +41,7 @@ export function DialogueCourbe({ lotId, onFermer, onChange }: { lotId: string; o
                     <td>{l.taille}</td>
                     <td>{l.observations}</td>
                     <td>
-                      <Bouton variante="danger" petit onClick={() => setASupprimer(l)}>
+                      <Bouton variante="danger" petit onClick={() => suppression.demander(l)}>
                         Supprimer
                       </Bouton>
                     </td>
@@ -64,15 +57,7 @@ export function DialogueCourbe({ lotId, onFermer, onChange }: { lotId: string; o
           Fermer
         </Bouton>
       </div>
-      {aSupprimer && (
-        <DialogueConfirmation
-          titre={aSupprimer.confirmation}
-          phrase={`L’échantillonnage ${aSupprimer.code} sera supprimé de cet ordinateur.`}
-          libelleConfirmer="Supprimer"
-          onAnnuler={() => setASupprimer(null)}
-          onConfirmer={() => void supprimer(aSupprimer.id)}
-        />
-      )}
+      {suppression.confirmation}
     </Dialogue>
   );
 }
