@@ -130,4 +130,27 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     await dialogue().getByRole('heading', { name: 'Oxygène dissous' }).waitFor();
     await page.screenshot({ path: '/tmp/kemora-historique.png' });
   });
+
+  it('montre la fiche du lot avec sa croissance, puis le transfère', async () => {
+    await dialogue().getByRole('button', { name: 'Fermer' }).last().click();
+    await aller('Lots de poissons');
+    const ligne = page.getByRole('row', { name: /LOT-0002/ });
+    await ligne.getByRole('button', { name: 'Fiche' }).click();
+    await dialogue().getByText('Bassins successifs').waitFor();
+    const fiche = (await dialogue().textContent()) ?? '';
+    expect(fiche).toContain('Tilapia du Nil · Grossissement · Achat · 30 jour(s) en bassin');
+    expect(fiche).toContain('1,15 g/j');
+    expect(fiche).toContain('0,83 g/j depuis l’empoissonnement');
+    expect(fiche).toContain('Empoissonnement · Étang Nord');
+    expect(fiche).toContain('Aucune mortalité enregistrée.');
+    await page.screenshot({ path: '/tmp/kemora-fiche.png' });
+    await dialogue().getByRole('button', { name: 'Fermer' }).last().click();
+
+    await ligne.getByRole('button', { name: 'Transférer' }).click();
+    // Étang Sud is still drying: shown, not selectable.
+    expect(await dialogue().locator('option', { hasText: 'Étang Sud' }).isDisabled()).toBe(true);
+    await page.screenshot({ path: '/tmp/kemora-transfert.png' });
+    await dialogue().getByRole('button', { name: 'Annuler' }).click();
+    expect(await dialogue().count()).toBe(0);
+  });
 });

@@ -92,29 +92,44 @@ std::string especeDominante(const ContexteProduction& ctx, std::string_view bass
   return especeDominante(bassinId, ctx.lotsDuBassin(bassinId));
 }
 
-bool plusRecent(const ReleveRange& a, const ReleveRange& b) {
-  const auto moment = [](const boost::json::object& r) {
-    return std::string(texteChamp(r, "date")) + " " + std::string(texteChamp(r, "heure"));
+namespace {
+// The text "{date} {heure}" of a reading, compared without being built.
+int comparerMoments(const boost::json::object& a, const boost::json::object& b) {
+  const std::string_view da = texteChamp(a, "date"), ha = texteChamp(a, "heure");
+  const std::string_view db = texteChamp(b, "date"), hb = texteChamp(b, "heure");
+  const std::size_t la = da.size() + 1 + ha.size(), lb = db.size() + 1 + hb.size();
+  auto car = [](std::string_view d, std::string_view h, std::size_t i) {
+    return i < d.size() ? d[i] : i == d.size() ? ' ' : h[i - d.size() - 1];
   };
-  const std::string ma = moment(*a.releve), mb = moment(*b.releve);
-  if (ma != mb) return ma > mb;
+  for (std::size_t i = 0; i < la && i < lb; ++i) {
+    const auto ca = static_cast<unsigned char>(car(da, ha, i)), cb = static_cast<unsigned char>(car(db, hb, i));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return la == lb ? 0 : la < lb ? -1 : 1;
+}
+}  // namespace
+
+bool plusRecent(const ReleveRange& a, const ReleveRange& b) {
+  if (const int c = comparerMoments(*a.releve, *b.releve); c != 0) return c > 0;
   return a.rang < b.rang;  // the table is kept newest first
 }
 
 EtatEau etatEauDuBassin(const std::vector<ReleveRange>& releves) {
-  std::vector<ReleveRange> ordre = releves;
-  std::sort(ordre.begin(), ordre.end(), plusRecent);
+  // One pass: the latest reading, and for each measure the latest reading that has it.
   EtatEau etat;
-  if (ordre.empty()) return etat;
-  etat.dernier = ordre.front().releve;
-  for (const auto& m : mesuresEau()) {
-    etat.mesures[m.cle] = nullptr;
-    for (const auto& r : ordre)
-      if (auto v = mesure(*r.releve, m.cle)) {
-        etat.mesures[m.cle] = *v;
-        if (r.releve != etat.dernier) etat.sourcesAnterieures[m.cle] = r.releve;
-        break;
-      }
+  const ReleveRange* dernier = nullptr;
+  std::array<const ReleveRange*, 7> sources{};
+  for (const auto& r : releves) {
+    if (!dernier || plusRecent(r, *dernier)) dernier = &r;
+    for (std::size_t m = 0; m < mesuresEau().size(); ++m)
+      if (mesure(*r.releve, mesuresEau()[m].cle) && (!sources[m] || plusRecent(r, *sources[m]))) sources[m] = &r;
+  }
+  if (!dernier) return etat;
+  etat.dernier = dernier->releve;
+  for (std::size_t m = 0; m < mesuresEau().size(); ++m) {
+    const std::string_view cle = mesuresEau()[m].cle;
+    etat.mesures[cle] = sources[m] ? boost::json::value(*mesure(*sources[m]->releve, cle)) : boost::json::value(nullptr);
+    if (sources[m] && sources[m]->releve != etat.dernier) etat.sourcesAnterieures[cle] = sources[m]->releve;
   }
   return etat;
 }
