@@ -113,6 +113,11 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
       await dialogue().getByLabel(champ).fill(valeur);
       await dialogue().getByRole('button', { name: 'Enregistrer le relevé' }).click();
     };
+    // A pH off its 0.1 step is marked in the form and nothing is sent.
+    await relever('06:00', 'pH', '7,55');
+    expect(await dialogue().getByLabel('pH').getAttribute('aria-invalid')).toBe('true');
+    expect(await page.locator('.notice').count()).toBe(0);
+    await dialogue().getByRole('button', { name: 'Annuler' }).click();
     await relever('06:00', 'Oxygène dissous (mg/L)', '1,5');
     await expect.poll(notice).toBe("Relevé EAU-0001 enregistré · Oxygène : 1,5 mg/L : aérer ou renouveler l'eau, réduire l'aliment");
     await relever('18:00', 'Température (°C)', '29');

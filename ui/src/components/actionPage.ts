@@ -48,5 +48,6 @@ export function useEnvoi<V>(onFait: (vue: V | undefined) => void, onFermer: () =
     onFermer();
   };
   const marque = (champ: string) => ({ 'aria-invalid': champInvalide === champ ? (true as const) : undefined });
-  return { envoyer, envoi, marque };
+  // A check of the form itself (a value off its input step) marks the field without sending.
+  return { envoyer, envoi, marque, marquer: setChampInvalide };
 }

@@ -5,11 +5,20 @@ import type { NouveauReleve, VueEau } from './types';
 
 export function FormulaireReleve({ vue, bassinId, onFermer, onFait }: { vue: VueEau; bassinId: string; onFermer: () => void; onFait: () => void }) {
   const [fiche, setFiche] = useState<NouveauReleve>({ ...vue.nouveau, bassinId });
-  const { envoyer, envoi, marque } = useEnvoi(onFait, onFermer);
+  const { envoyer, envoi, marque, marquer } = useEnvoi(onFait, onFermer);
   const changer = (champ: string, valeur: string) => setFiche((f) => ({ ...f, [champ]: valeur }));
   const espece = vue.options.bassins.find((b) => b.id === fiche.bassinId)?.espece ?? '—';
 
-  const enregistrer = () => envoyer('eau.enregistrer', { fiche });
+  const enregistrer = () => {
+    // Like a number input: a measure below 0 or off its step is marked and nothing is sent.
+    const horsPas = vue.options.mesures.find((m) => {
+      const texte = (fiche[m.cle] ?? '').trim().replace(',', '.');
+      const v = Number(texte);
+      return texte !== '' && Number.isFinite(v) && (v < 0 || Math.abs(v / m.pas - Math.round(v / m.pas)) > 1e-9);
+    });
+    if (horsPas) return marquer(horsPas.cle);
+    return envoyer('eau.enregistrer', { fiche });
+  };
 
   return (
     <DialogueFormulaire eyebrow="MODULE QUALITÉ DE L’EAU" titre="Nouveau relevé" onFermer={onFermer} onEnregistrer={enregistrer} enCours={envoi} libelleEnregistrer="Enregistrer le relevé">
