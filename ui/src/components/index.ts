@@ -18,3 +18,4 @@ export { executerAction, useEnvoi, type IssueAction, type ReponseRegistre } from
 export { useCadre } from '../frame/contexte';
 export { PageRegistreMetier } from './registre/PageRegistreMetier';
 export type { DescriptionRegistre, DescriptionChamp, LigneRegistre, VueRegistre, Fiche } from './registre/types';
+export { DeuxLignes } from './registre/DeuxLignes';

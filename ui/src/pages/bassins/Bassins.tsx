@@ -1,5 +1,5 @@
 // The ponds and cages register: its columns, its form and its texts; PageRegistreMetier does the rest.
-import { BadgeStatut, CelluleIdentite, EtatVide, PageRegistreMetier, type DescriptionRegistre, type LigneRegistre, type VueRegistre } from '../../components';
+import { BadgeStatut, CelluleIdentite, DeuxLignes, EtatVide, PageRegistreMetier, type DescriptionRegistre, type LigneRegistre, type VueRegistre } from '../../components';
 import { VolumeCalcule } from './VolumeCalcule';
 
 interface LigneBassin extends LigneRegistre {
@@ -41,35 +41,28 @@ const description: DescriptionRegistre<LigneBassin, VueBassins> = {
     { titre: 'Ferme', rendu: (l) => l.ferme },
     {
       titre: 'Surface / volume',
-      rendu: (l) => (
-        <span class="cellLines">
-          {l.surfaceProfondeur}
-          <small>{l.volume}</small>
-        </span>
-      ),
+      rendu: (l) => <DeuxLignes haut={l.surfaceProfondeur} bas={l.volume} />,
     },
     {
       titre: 'Charge / capacité',
       rendu: (l) => (
-        <span class={l.surdensite ? 'cellLines surdensite' : 'cellLines'}>
-          <span>
-            <strong class="charge">{l.charge}</strong>
-            <span class="capacite">{l.capacite}</span>
-          </span>
-          {l.densite && <small>{l.densite}</small>}
-        </span>
+        <DeuxLignes
+          classe={l.surdensite ? 'surdensite' : undefined}
+          haut={
+            <span>
+              <strong class="charge">{l.charge}</strong>
+              {l.capacite}
+            </span>
+          }
+          bas={l.densite}
+        />
       ),
     },
     { titre: 'Localisation', rendu: (l) => l.localisation },
     { titre: 'GPS', rendu: (l) => l.gps },
     {
       titre: 'État',
-      rendu: (l) => (
-        <span class="cellLines">
-          <BadgeStatut texte={l.statut.libelle} actif={l.statut.disponible} />
-          <small>{l.statut.detail}</small>
-        </span>
-      ),
+      rendu: (l) => <DeuxLignes haut={<BadgeStatut texte={l.statut.libelle} actif={l.statut.disponible} />} bas={l.statut.detail} />,
     },
   ],
   formulaire: {

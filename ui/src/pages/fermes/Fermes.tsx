@@ -1,5 +1,5 @@
 // The farms register: its columns, its form and its texts; PageRegistreMetier does the rest.
-import { BadgeStatut, Bouton, CelluleIdentite, EtatVide, PageRegistreMetier, type DescriptionRegistre, type LigneRegistre, type VueRegistre } from '../../components';
+import { BadgeStatut, Bouton, CelluleIdentite, DeuxLignes, EtatVide, PageRegistreMetier, type DescriptionRegistre, type LigneRegistre, type VueRegistre } from '../../components';
 
 interface LigneFerme extends LigneRegistre {
   nom: string;
@@ -38,24 +38,14 @@ const description: DescriptionRegistre<LigneFerme, VueFermes> = {
     { titre: 'Pisciculteur', rendu: (l) => l.pisciculteur },
     {
       titre: 'Type / système',
-      rendu: (l) => (
-        <span class="cellLines">
-          {l.type}
-          <small>{l.systeme}</small>
-        </span>
-      ),
+      rendu: (l) => <DeuxLignes haut={l.type} bas={l.systeme} />,
     },
     { titre: 'Localisation', rendu: (l) => l.localisation },
     { titre: 'Surface', rendu: (l) => <strong>{l.surface}</strong> },
     { titre: 'Orientation', rendu: (l) => l.orientation },
     {
       titre: 'Poissons',
-      rendu: (l) => (
-        <span class="cellLines">
-          {l.poissons}
-          <small>{l.bassins}</small>
-        </span>
-      ),
+      rendu: (l) => <DeuxLignes haut={l.poissons} bas={l.bassins} />,
     },
     { titre: 'Statut', rendu: (l) => <BadgeStatut texte={l.statut} actif={l.actif} /> },
   ],
