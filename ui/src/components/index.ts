@@ -13,6 +13,7 @@ export { Tableau, CelluleIdentite, BoutonsActions, initiales, type Colonne } fro
 export { ChargementPage } from './ChargementPage';
 export { useDonneesPage } from './useDonneesPage';
 export { CourbeMesures } from './CourbeMesures';
+export { ListeChoix, type ChoixListe } from './ListeChoix';
 export { useSuppression } from './useSuppression';
 export { executerAction, useEnvoi, type IssueAction, type ReponseRegistre } from './actionPage';
 export { useCadre } from '../frame/contexte';

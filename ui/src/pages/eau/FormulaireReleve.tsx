@@ -1,6 +1,6 @@
 // "Nouveau relevé": a pond, a date and time, the measures taken (the others stay empty).
 import { useState } from 'preact/hooks';
-import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
+import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import type { NouveauReleve, VueEau } from './types';
 
 export function FormulaireReleve({ vue, bassinId, onFermer, onFait }: { vue: VueEau; bassinId: string; onFermer: () => void; onFait: () => void }) {
@@ -23,14 +23,7 @@ export function FormulaireReleve({ vue, bassinId, onFermer, onFait }: { vue: Vue
   return (
     <DialogueFormulaire eyebrow="MODULE QUALITÉ DE L’EAU" titre="Nouveau relevé" onFermer={onFermer} onEnregistrer={enregistrer} enCours={envoi} libelleEnregistrer="Enregistrer le relevé">
       <Champ libelle="Bassin">
-        <select value={fiche.bassinId} {...marque('bassinId')} onChange={(e) => changer('bassinId', e.currentTarget.value)}>
-          <option value="">Choisir un bassin</option>
-          {vue.options.bassins.map((b) => (
-            <option key={b.id} value={b.id}>
-              {b.libelle}
-            </option>
-          ))}
-        </select>
+        <ListeChoix valeur={fiche.bassinId ?? ''} vide="Choisir un bassin" choix={vue.options.bassins} onChoix={(id) => changer('bassinId', id)} {...marque('bassinId')} />
       </Champ>
       <Champ libelle="Date">
         <input type="date" value={fiche.date} max={vue.aujourdhui} {...marque('date')} onInput={(e) => changer('date', e.currentTarget.value)} />

@@ -1,6 +1,6 @@
 // "Nouvel échantillonnage": a batch in progress, a date, the fish weighed and their total weight.
 import { useState } from 'preact/hooks';
-import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
+import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import type { LigneCroissance, NouvelEchantillonnage, VueEchantillonnages } from './types';
 
 const g = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 1 });
@@ -21,14 +21,7 @@ export function FormulaireEchantillonnage({ vue, lotId, onFermer, onFait }: { vu
   return (
     <DialogueFormulaire eyebrow="MODULE ÉCHANTILLONNAGES" titre="Nouvel échantillonnage" onFermer={onFermer} onEnregistrer={enregistrer} enCours={envoi}>
       <Champ libelle="Lot">
-        <select value={fiche.lotId} {...marque('lotId')} onChange={(e) => changer('lotId', e.currentTarget.value)}>
-          <option value="">Choisir un lot</option>
-          {vue.options.lots.map((l) => (
-            <option key={l.id} value={l.id}>
-              {l.libelle}
-            </option>
-          ))}
-        </select>
+        <ListeChoix valeur={fiche.lotId} vide="Choisir un lot" choix={vue.options.lots} onChoix={(id) => changer('lotId', id)} {...marque('lotId')} />
       </Champ>
       <Champ libelle="Date">
         <input type="date" value={fiche.date} max={vue.aujourdhui} {...marque('date')} onInput={(e) => changer('date', e.currentTarget.value)} />

@@ -1,6 +1,6 @@
 // The stocking / edit form of a batch. The core checks everything; this keeps the typed values.
 import { useEffect, useState } from 'preact/hooks';
-import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
+import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { tablesDeReference, type TablesDeReference } from '../../references';
 import type { FicheLot, LigneLot, VueLots } from './types';
 
@@ -74,33 +74,20 @@ export function FormulaireLot({ vue, ligne, onFermer, onFait }: { vue: VueLots; 
         </select>
       </Champ>
       <Champ libelle="Ferme">
-        <select value={fiche.fermeId} {...marque('fermeId')} onChange={(e) => changer('fermeId', e.currentTarget.value)}>
-          <option value="">Sélectionner une ferme</option>
-          {vue.options.fermes.map((f) => (
-            <option key={f.id} value={f.id}>
-              {f.libelle}
-            </option>
-          ))}
-        </select>
+        <ListeChoix valeur={fiche.fermeId} vide="Sélectionner une ferme" choix={vue.options.fermes} onChoix={(id) => changer('fermeId', id)} {...marque('fermeId')} />
       </Champ>
       <Champ libelle={edition ? 'Bassin (changer par un transfert)' : 'Bassin'}>
-        <select
-          value={fiche.bassinId}
-          disabled={edition}
+        <ListeChoix
+          valeur={fiche.bassinId}
+          vide="Sélectionner un bassin"
+          choix={bassins}
+          desactive={edition}
           {...marque('bassinId')}
-          onChange={(e) => {
-            const id = e.currentTarget.value;
+          onChoix={(id) => {
             const b = vue.options.bassins.find((x) => x.id === id);
             setFiche((f) => ({ ...f, bassinId: id, fermeId: b?.fermeId ? b.fermeId : f.fermeId }));
           }}
-        >
-          <option value="">Sélectionner un bassin</option>
-          {bassins.map((b) => (
-            <option key={b.id} value={b.id}>
-              {b.libelle}
-            </option>
-          ))}
-        </select>
+        />
       </Champ>
       <Champ libelle="Date d’empoissonnement">
         <input type="date" value={fiche.dateEmpoissonnement} max={vue.aujourdhui} {...marque('dateEmpoissonnement')} onInput={(e) => changer('dateEmpoissonnement', e.currentTarget.value)} />

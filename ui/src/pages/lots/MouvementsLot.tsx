@@ -1,6 +1,6 @@
 // Moving a batch in progress: transfer to another pond, or closing it (lost or harvested).
 import { useState } from 'preact/hooks';
-import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
+import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import type { LigneLot, VueLots } from './types';
 
 interface Proprietes {
@@ -44,14 +44,7 @@ export function DialogueTransfert(p: Proprietes) {
     >
       <p class="formText fullWidth">{`Bassin actuel : ${ligne.bassin}. L’ancien bassin passera en assec.`}</p>
       <Champ libelle="Bassin de destination">
-        <select value={vers} {...m.marque('versBassinId')} onChange={(e) => setVers(e.currentTarget.value)}>
-          <option value="">Choisir un bassin</option>
-          {destinations.map((b) => (
-            <option key={b.id} value={b.id} disabled={b.enAssec}>
-              {b.libelle}
-            </option>
-          ))}
-        </select>
+        <ListeChoix valeur={vers} vide="Choisir un bassin" choix={destinations.map((b) => ({ ...b, desactive: b.enAssec }))} onChoix={setVers} {...m.marque('versBassinId')} />
       </Champ>
       {m.champs('Ex. passage en grossissement, vidange de l’étang')}
     </DialogueFormulaire>
