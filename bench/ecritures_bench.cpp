@@ -28,9 +28,16 @@ std::vector<Ecriture> ecritures(Store& store, std::initializer_list<std::string_
   return e;
 }
 
+// The store as a page left it: the tables it writes already parsed.
+std::unique_ptr<Store> ouvertEtLu(const CopieJeu& copie) {
+  auto store = ouvrir(copie.fichier());
+  for (auto nom : {"lots", "echantillonnages", "eau"}) store->lireTableEntiere(cle(nom));
+  return store;
+}
+
 void uneTable(benchmark::State& etat, Taille taille) {
   CopieJeu copie(taille);
-  auto store = ouvrir(copie.fichier());
+  auto store = ouvertEtLu(copie);
   int n = 0;
   for (auto _ : etat)
     if (!store->validerEcritures(ecritures(*store, {"eau"}, ++n)).ok) etat.SkipWithError("écriture refusée");
@@ -38,7 +45,7 @@ void uneTable(benchmark::State& etat, Taille taille) {
 
 void troisTables(benchmark::State& etat, Taille taille) {
   CopieJeu copie(taille);
-  auto store = ouvrir(copie.fichier());
+  auto store = ouvertEtLu(copie);
   int n = 0;
   for (auto _ : etat)
     if (!store->validerEcritures(ecritures(*store, {"lots", "echantillonnages", "eau"}, ++n)).ok)

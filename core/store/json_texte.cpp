@@ -120,7 +120,13 @@ std::string texteNombre(double nombre) {
 void ecrireChaineJson(std::string& sortie, std::string_view texte) {
   static constexpr char hex[] = "0123456789abcdef";
   sortie += '"';
-  for (unsigned char c : texte) {
+  // Runs of characters written as themselves are copied whole: backups escape whole tables.
+  std::size_t debut = 0;
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texte[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    sortie.append(texte.data() + debut, i - debut);
+    debut = i + 1;
     switch (c) {
       case '"': sortie += "\\\""; break;
       case '\\': sortie += "\\\\"; break;
@@ -130,15 +136,12 @@ void ecrireChaineJson(std::string& sortie, std::string_view texte) {
       case '\r': sortie += "\\r"; break;
       case '\t': sortie += "\\t"; break;
       default:
-        if (c < 0x20) {
-          sortie += "\\u00";
-          sortie += hex[c >> 4];
-          sortie += hex[c & 0xF];
-        } else {
-          sortie += static_cast<char>(c);
-        }
+        sortie += "\\u00";
+        sortie += hex[c >> 4];
+        sortie += hex[c & 0xF];
     }
   }
+  sortie.append(texte.data() + debut, texte.size() - debut);
   sortie += '"';
 }
 
