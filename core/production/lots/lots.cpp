@@ -134,8 +134,9 @@ std::string prochainCodeLot(const json::array& table) {
   return "LOT-" + chiffres;
 }
 
-json::object nouveau(Store& store) {
-  ContexteProduction ctx(store);
+json::object nouveau(Store& store) { return nouveau(store, ContexteProduction(store)); }
+
+json::object nouveau(Store& store, const ContexteProduction& ctx) {
   const std::string jour = dateDuJour(store.horloge());
   std::string_view bassinId, fermeId;
   for (const auto& v : ctx.bassins()) {

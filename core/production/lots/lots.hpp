@@ -10,6 +10,10 @@
 
 #include "core/api/registre.hpp"
 
+namespace kemora {
+class ContexteProduction;
+}
+
 namespace kemora::lots {
 
 inline constexpr std::array<std::string_view, 5> origines{"Achat", "Écloserie interne", "Pêche naturelle", "Don",
@@ -20,6 +24,8 @@ inline constexpr std::array<std::string_view, 2> issuesCloture{"Perdu", "Récolt
 std::string prochainCodeLot(const json::array& table);
 // A new batch's fields: the first available pond and its farm, today, the species' target.
 json::object nouveau(Store& store);
+// The same from a context the caller already built (the page view builds only one).
+json::object nouveau(Store& store, const ContexteProduction& ctx);
 // Rows with every live figure, the four cards, the forms' defaults and choices.
 json::object vue(Store& store);
 // The batch sheet of one batch: line, figures, harvest outlook, ponds, deaths.

@@ -120,7 +120,7 @@ json::object vue(Store& store) {
                    carteStat("Biomasse estimée", nombre(biomasse, 1) + " kg", "effectif × poids moyen"),
                    carteStat("Survie globale", initial > 0 ? nombre((initial - morts) / initial * 100, 1) + " %" : "—",
                              nombre(morts, 0) + " mort(s) enregistrée(s)")}},
-      {"nouveau", nouveau(store)},
+      {"nouveau", nouveau(store, ctx)},
       {"aujourdhui", jour},
       {"options", json::object{{"origines", choix(origines)},
                                {"issues", choix(issuesCloture)},
