@@ -1,0 +1,56 @@
+// Every page view built so far, at each size, as the interface receives it (the command's
+// JSON text): with the tables already parsed in the store, and against the naive baseline —
+// a fresh store on every view, re-reading and re-parsing every table the page uses.
+#include <benchmark/benchmark.h>
+
+#include "bench/commun/jeux.hpp"
+#include "bench/commun/rapport.hpp"
+#include "core/api/registre.hpp"
+
+namespace kemora::banc {
+namespace {
+
+// The pages by their command; later pages add their line here.
+constexpr std::string_view pages[] = {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau"};
+
+std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat) {
+  Noyau noyau{store, false};
+  const Reponse r = registre.executer(noyau, commande, "{}");
+  if (!r.ok) etat.SkipWithError(r.texte.c_str());
+  return r.texte.size();
+}
+
+void vue(benchmark::State& etat, Taille taille, std::string commande) {
+  Registre registre;
+  enregistrerCommandes(registre);
+  auto store = ouvrir(fichierJeu(taille));
+  afficher(registre, *store, commande, etat);  // the tables parsed once, as after the frame's start
+  for (auto _ : etat) benchmark::DoNotOptimize(afficher(registre, *store, commande, etat));
+}
+
+void naif(benchmark::State& etat, Taille taille, std::string commande) {
+  Registre registre;
+  enregistrerCommandes(registre);
+  const auto fichier = fichierJeu(taille);
+  for (auto _ : etat) {
+    auto store = ouvrir(fichier);
+    benchmark::DoNotOptimize(afficher(registre, *store, commande, etat));
+  }
+}
+
+}  // namespace
+}  // namespace kemora::banc
+
+int main(int argc, char** argv) {
+  using namespace kemora::banc;
+  for (Taille t : tailles)
+    for (auto page : pages) {
+      const std::string s(kemora::generateur::texteTaille(t)), base = "page/" + std::string(page) + "/" + s;
+      const std::string commande = std::string(page) + ".page";
+      benchmark::RegisterBenchmark((base + "/vue").c_str(), vue, t, commande)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((base + "/naif").c_str(), naif, t, commande)->Unit(benchmark::kMillisecond);
+      comparer(base + "/naif", base + "/vue");
+      objectif(base + "/vue", 16);
+    }
+  return executer(argc, argv);
+}
