@@ -62,8 +62,10 @@ Application::Application(const Options& options, bool hoteDisponible)
     : dossier_(preparer(dossierDonnees(options))),
       horloge_(options.maintenant),
       store_(std::make_unique<SupportSqlite>(dossier_ / "kemora.sqlite"), horloge_),
-      noyau_{store_, hoteDisponible} {
+      noyau_{store_, hoteDisponible, hoteDisponible ? &fichiers_ : nullptr} {
   enregistrerCommandes(registre_);
+  // The host's own commands sit beside the core's, so the window and --serve reach them alike.
+  fichiers_.enregistrer(registre_);
 }
 
 }  // namespace kemora

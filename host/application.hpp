@@ -9,6 +9,8 @@
 #include "core/api/registre.hpp"
 #include "core/store/horloge.hpp"
 #include "core/store/store.hpp"
+#include "host/commandes_fichiers.hpp"
+#include "host/plateforme.hpp"
 
 namespace kemora {
 
@@ -38,6 +40,8 @@ class Application {
   HorlogeSysteme horloge_;
   Store store_;
   Registre registre_;
+  PlateformeSysteme plateforme_;
+  CommandesFichiers fichiers_{plateforme_};
   Noyau noyau_;
 };
 

@@ -9,6 +9,7 @@
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/structure/structure.hpp"
+#include "core/store/sauvegarde/commandes.hpp"
 
 namespace kemora {
 
@@ -22,6 +23,7 @@ void enregistrerCommandes(Registre& registre) {
   lots::enregistrerCommandes(registre);
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
+  enregistrerCommandesSauvegarde(registre);
 }
 
 }  // namespace kemora

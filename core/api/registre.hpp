@@ -15,11 +15,15 @@ namespace kemora {
 
 namespace json = boost::json;
 
+class HoteSauvegardes;
+
 // What every command works with.
 struct Noyau {
   Store& store;
   // True only inside the desktop window: the host's file features are there.
   bool hoteDisponible = false;
+  // The host's backup folder; none in a browser, where backups are downloads.
+  HoteSauvegardes* sauvegardes = nullptr;
 };
 
 using Commande = std::function<json::value(Noyau&, const json::object&)>;

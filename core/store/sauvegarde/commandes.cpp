@@ -1,0 +1,85 @@
+// Commands of the backup panel (settings page) and of the frame's start step.
+#include "core/store/sauvegarde/commandes.hpp"
+
+#include "core/store/cles.hpp"
+#include "core/store/refus.hpp"
+#include "core/store/sauvegarde/document.hpp"
+#include "core/store/sauvegarde/enregistrement.hpp"
+#include "core/store/sauvegarde/restauration.hpp"
+#include "core/store/sauvegarde/verification.hpp"
+
+namespace kemora {
+
+namespace {
+std::string_view texteArgument(const json::object& args, std::string_view nom) {
+  const json::value* v = args.if_contains(nom);
+  return v && v->is_string() ? std::string_view(v->get_string()) : std::string_view();
+}
+
+json::object enObjet(const SauvegardeEnregistree& s) {
+  json::object o{{"chemin", s.chemin}, {"dossier", s.dossier}, {"enregistrements", s.enregistrements}};
+  if (s.telechargement)
+    o["telechargement"] = json::object{{"nom", s.telechargement->first}, {"contenu", s.telechargement->second}};
+  return o;
+}
+}  // namespace
+
+void enregistrerCommandesSauvegarde(Registre& registre) {
+  // The three tiles of the panel.
+  registre.ajouter("sauvegarde.etat", [](Noyau& noyau, const json::object&) -> json::value {
+    Store& store = noyau.store;
+    json::value derniere = nullptr;
+    if (auto t = store.lireTexte(cleSauvegardeDerniere); t && !t->empty()) derniere = json::string(*t);
+    return json::object{
+        {"derniere", std::move(derniere)},
+        {"enregistrements", enregistrementsDuStore(store)},
+        {"automatique", store.lireTexte(cleSauvegardeAutoActive) != std::optional<std::string>("non")},
+    };
+  });
+
+  registre.ajouter("sauvegarde.enregistrer", [](Noyau& noyau, const json::object&) -> json::value {
+    return enObjet(enregistrerSauvegarde(noyau.store, motifManuelle, noyau.sauvegardes));
+  });
+
+  registre.ajouter("sauvegarde.automatique", [](Noyau& noyau, const json::object&) -> json::value {
+    return sauvegardeAutomatique(noyau.store, noyau.sauvegardes);
+  });
+
+  registre.ajouter("sauvegarde.activerAutomatique", [](Noyau& noyau, const json::object& args) -> json::value {
+    const json::value* active = args.if_contains("active");
+    const bool oui = active && active->is_bool() && active->get_bool();
+    if (!noyau.store.ecrireTextes({{std::string(cleSauvegardeAutoActive), std::string(oui ? "oui" : "non")}}))
+      throw Refus("Le réglage de la sauvegarde automatique n’a pas pu être enregistré.");
+    return oui;
+  });
+
+  registre.ajouter("sauvegarde.ouvrirDossier", [](Noyau& noyau, const json::object&) -> json::value {
+    if (!noyau.sauvegardes) return json::string(telechargementsNavigateur);
+    return json::string(noyau.sauvegardes->ouvrirDossierSauvegardes());
+  });
+
+  // What the confirmation box shows; the document itself stays in the interface's file.
+  registre.ajouter("sauvegarde.verifier", [](Noyau& noyau, const json::object& args) -> json::value {
+    SauvegardeVerifiee v = verifierSauvegarde(texteArgument(args, "contenu"));
+    const json::value* produit = v.sauvegarde.if_contains("produit");
+    const json::value* creeLe = v.sauvegarde.if_contains("creeLe");
+    return json::object{
+        {"produit", produit ? *produit : json::value(json::object{})},
+        {"creeLe", creeLe ? *creeLe : json::value(nullptr)},
+        {"tables", v.tables},
+        {"enregistrements", v.enregistrements},
+        {"actuels", enregistrementsDuStore(noyau.store)},
+    };
+  });
+
+  // Checked again here: the restore trusts nothing the page kept between the two calls.
+  registre.ajouter("sauvegarde.restaurer", [](Noyau& noyau, const json::object& args) -> json::value {
+    SauvegardeVerifiee v = verifierSauvegarde(texteArgument(args, "contenu"));
+    auto avant = restaurerSauvegarde(noyau.store, v, noyau.sauvegardes);
+    json::object r;
+    r["avantRestauration"] = avant ? json::value(enObjet(*avant)) : json::value(nullptr);
+    return r;
+  });
+}
+
+}  // namespace kemora

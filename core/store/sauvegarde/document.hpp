@@ -1,0 +1,35 @@
+#pragma once
+// The backup document: the whole store in one compact JSON object whose `donnees` member
+// carries every stored text as it is, sealed by a SHA-256 digest of that member.
+#include <boost/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/store/store.hpp"
+
+namespace kemora {
+
+inline constexpr std::string_view formatSauvegarde = "kemora-sauvegarde";
+inline constexpr std::string_view produitId = "rorurovudodo";
+inline constexpr std::string_view produitNom = "KEMORA Dizururadozu Duz";
+inline constexpr std::string_view produitVersion = "1.0.4";
+// Shared by the host's write and the restore check, so any backup written can be read back.
+inline constexpr std::size_t tailleMaxSauvegarde = 60'000'000;
+
+// Elements of the text when it reads as a JSON array; 0 for an object or an unreadable text.
+std::int64_t enregistrementsDuTexte(std::string_view texte);
+// The record count of a `donnees` object (members that are not texts count 0).
+std::int64_t enregistrementsDesDonnees(const json::object& donnees);
+// The record count of the whole store, over the backed-up keys.
+std::int64_t enregistrementsDuStore(Store& store);
+
+// SHA-256, as 64 lower-case hex digits, of `donnees` written compactly in member order;
+// every member value must be a text.
+std::string empreinteDonnees(const json::object& donnees);
+
+// format, versionFormat, produit, creeLe, enregistrements, controle, donnees — in that order.
+json::object construireSauvegarde(Store& store);
+
+}  // namespace kemora

@@ -1,0 +1,53 @@
+#pragma once
+// Writing a backup: the document is built here, the file is written by the desktop host
+// (save_backup); in a browser the interface downloads the text instead.
+#include <boost/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/store/store.hpp"
+
+namespace kemora {
+
+// The host's backup folder, as the core sees it; absent when the interface runs in a browser.
+class HoteSauvegardes {
+ public:
+  virtual ~HoteSauvegardes() = default;
+  struct Fichier {
+    std::string chemin;
+    std::string dossier;
+  };
+  // Writes the document under a name the host builds; throws Refus with the host's text.
+  virtual Fichier ecrireSauvegarde(const std::string& contenu, const std::string& horodatage,
+                                   const std::string& motif) = 0;
+  // Opens the backup folder and answers it; throws Refus with the host's text.
+  virtual std::string ouvrirDossierSauvegardes() = 0;
+};
+
+inline constexpr std::string_view motifManuelle = "manuelle";
+inline constexpr std::string_view motifAuto = "auto";
+inline constexpr std::string_view motifAvantRestauration = "avant-restauration";
+inline constexpr std::string_view telechargementsNavigateur = "Téléchargements du navigateur";
+
+struct SauvegardeEnregistree {
+  std::string chemin;
+  std::string dossier;
+  std::int64_t enregistrements = 0;
+  // Without the host: the file the browser must download, name and text.
+  std::optional<std::pair<std::string, std::string>> telechargement;
+};
+
+// Local date YYYY-MM-DD for "auto", local date and time YYYY-MM-DD-HHMMSS otherwise.
+std::string horodatageSauvegarde(const Horloge& horloge, std::string_view motif);
+
+// Builds, writes (host) or hands over for download (browser), then records the bookkeeping.
+// Throws Refus with the host's text; nothing is recorded then.
+SauvegardeEnregistree enregistrerSauvegarde(Store& store, std::string_view motif, HoteSauvegardes* hote);
+
+// The daily automatic backup at start: true when a file was written; never throws.
+bool sauvegardeAutomatique(Store& store, HoteSauvegardes* hote);
+
+}  // namespace kemora

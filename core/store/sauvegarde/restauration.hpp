@@ -1,0 +1,17 @@
+#pragma once
+// Putting a verified backup back: a safety copy of the current state first, then every
+// table replaced in one store transaction, so a refused write leaves the old tables whole.
+#include <optional>
+
+#include "core/store/sauvegarde/enregistrement.hpp"
+#include "core/store/sauvegarde/verification.hpp"
+#include "core/store/store.hpp"
+
+namespace kemora {
+
+// Answers the pre-restore backup when one was made (none for an empty store).
+// Throws Refus with the pre-restore backup's error (nothing changed) or the rollback text.
+std::optional<SauvegardeEnregistree> restaurerSauvegarde(Store& store, const SauvegardeVerifiee& verifiee,
+                                                         HoteSauvegardes* hote);
+
+}  // namespace kemora

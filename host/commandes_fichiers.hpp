@@ -1,0 +1,46 @@
+#pragma once
+// The host's six file commands: each checks everything it receives in a fixed order, builds
+// its own file name, writes into a fixed folder and answers the path or one French text.
+#include <boost/json.hpp>
+
+#include <string>
+
+#include "core/api/registre.hpp"
+#include "core/store/sauvegarde/enregistrement.hpp"
+#include "host/plateforme.hpp"
+
+namespace kemora {
+
+namespace json = boost::json;
+
+class CommandesFichiers final : public HoteSauvegardes {
+ public:
+  explicit CommandesFichiers(Plateforme& plateforme) : plateforme_(plateforme) {}
+
+  // Each throws Refus with the command's error text.
+  json::object sauvegarder(const json::object& args);               // save_backup → {path, dossier}
+  std::string ouvrirDossier();                                       // open_backup_folder
+  std::string enregistrerCsv(const json::object& args);              // save_report_csv → path
+  json::object enregistrerPdf(const json::object& args);             // save_report_pdf → {path, opened}
+  void ouvrirRapport(const json::object& args);                      // open_report_document
+  void ouvrirDocumentCommercial(const json::object& args);           // open_commercial_document
+
+  // The six commands under their snake_case names.
+  void enregistrer(Registre& registre);
+
+  Fichier ecrireSauvegarde(const std::string& contenu, const std::string& horodatage,
+                           const std::string& motif) override;
+  std::string ouvrirDossierSauvegardes() override { return ouvrirDossier(); }
+
+  fs::path dossierSauvegardes();
+
+ private:
+  Fichier ecrire(std::string_view contenu, std::string_view horodatage, std::string_view motif);
+
+  Plateforme& plateforme_;
+};
+
+// "exit code: {n}", {n} in hexadecimal with 0x when its highest bit is set.
+std::string texteStatut(std::uint32_t statut);
+
+}  // namespace kemora
