@@ -34,12 +34,6 @@ std::string html(std::size_t taille, const std::string& tete = "<!doctype html>"
   return o;
 }
 
-std::vector<std::string> nomsDans(const fs::path& dossier) {
-  std::vector<std::string> noms;
-  for (const auto& e : fs::directory_iterator(dossier)) noms.push_back(e.path().filename().string());
-  std::sort(noms.begin(), noms.end());
-  return noms;
-}
 
 class CommandesFichiersTest : public ::testing::Test, protected AvecDossierPersonnel {
  protected:

@@ -3,6 +3,7 @@
 // platform whose opener records what it was asked instead of starting programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -66,6 +67,13 @@ inline std::string lireFichier(const fs::path& chemin) {
 inline void ecrireFichier(const fs::path& chemin, const std::string& texte) {
   fs::create_directories(chemin.parent_path());
   std::ofstream(chemin, std::ios::binary) << texte;
+}
+
+inline std::vector<std::string> nomsDans(const fs::path& dossier) {
+  std::vector<std::string> noms;
+  for (const auto& e : fs::directory_iterator(dossier)) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  return noms;
 }
 
 // A home folder of its own (HOME, no XDG_CONFIG_HOME) and a temporary folder (TMPDIR).

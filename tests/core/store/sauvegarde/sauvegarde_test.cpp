@@ -1,0 +1,433 @@
+// Backup and restore: the document and its digest, the checks in order, the daily automatic
+// backup, the round trip, the rollback, and a file written by another program of the format.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/api/registre.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/json_texte.hpp"
+#include "core/store/refus.hpp"
+#include "core/store/sauvegarde/document.hpp"
+#include "core/store/sauvegarde/enregistrement.hpp"
+#include "core/store/sauvegarde/restauration.hpp"
+#include "core/store/sauvegarde/verification.hpp"
+#include "tests/support/hote_test.hpp"
+
+namespace kemora::test {
+namespace {
+
+const fs::path fixture = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "fixtures" /
+                         "sauvegarde-exemple.json";
+
+using Textes = std::map<std::string, std::string>;
+
+class SauvegardeTest : public AvecMagasin, protected AvecDossierPersonnel {
+ protected:
+  void poser(const std::string& c, const std::string& texte) { ASSERT_TRUE(store->ecrireTextes({{c, texte}})); }
+  Textes textes() {
+    Textes t;
+    for (const std::string& c : support->cles()) t[c] = support->lire(c).value_or("");
+    return t;
+  }
+  std::string erreur(auto&& appel) {
+    try {
+      appel();
+    } catch (const Refus& r) {
+      return r.what();
+    }
+    return "(aucune erreur)";
+  }
+  // A backup document with the digest recomputed over the given members, in the given order.
+  static std::string documentAvec(const json::object& donnees) {
+    json::object d{{"format", "kemora-sauvegarde"},
+                   {"versionFormat", 1},
+                   {"produit", json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}}},
+                   {"creeLe", "2025-01-02T03:04:05.006Z"},
+                   {"enregistrements", 0},
+                   {"controle", empreinteDonnees(donnees)},
+                   {"donnees", donnees}};
+    return texteJson(d);
+  }
+  void donneesDeBase() {
+    poser("kemora-pisci-lots-v1", R"([{"id":"a","code":"LOT-0001"},{"id":"b","code":"LOT-0002"}])");
+    poser("kemora-pisci-structure", R"({"nom":"Coopérative « Les Pêcheurs »"})");
+    poser("kemora-pisci-ventes-v1", "[]");
+    poser("kemora-pisci-eau-v1", "[{\"note\":\"tab\\t, guillemet \\\", ligne\u2028\"}]");
+  }
+  HoteSauvegardes* hote() { return &fichiers; }
+};
+
+// ---- the document ----
+
+TEST_F(SauvegardeTest, documentCompactDansLOrdreAvecSonEmpreinte) {
+  donneesDeBase();
+  poser("kemora-pisci-abime-v1", "[{pas du json");
+  poser(std::string(cleSauvegardeDerniere), "2025-01-01T00:00:00.000Z");
+  poser(std::string(cleSauvegardeAutoActive), "oui");
+
+  json::object doc = construireSauvegarde(*store);
+  std::vector<std::string> membres;
+  for (const auto& m : doc) membres.emplace_back(m.key());
+  EXPECT_EQ(membres, (std::vector<std::string>{"format", "versionFormat", "produit", "creeLe", "enregistrements",
+                                               "controle", "donnees"}));
+  EXPECT_EQ(doc.at("creeLe").as_string(), "2025-06-14T10:00:00.000Z");
+  EXPECT_EQ(doc.at("enregistrements").as_int64(), 3) << "2 lots + 1 relevé; objet, liste vide et texte illisible comptent 0";
+
+  const json::object& donnees = doc.at("donnees").as_object();
+  std::vector<std::string> cles;
+  for (const auto& m : donnees) cles.emplace_back(m.key());
+  EXPECT_EQ(cles, (std::vector<std::string>{"kemora-pisci-abime-v1", "kemora-pisci-eau-v1", "kemora-pisci-lots-v1",
+                                            "kemora-pisci-structure", "kemora-pisci-ventes-v1"}))
+      << "clés triées, sans les clés de suivi";
+  EXPECT_EQ(donnees.at("kemora-pisci-abime-v1").as_string(), "[{pas du json") << "le texte tel qu’il est";
+
+  const std::string texte = texteJson(doc);
+  EXPECT_EQ(texte.substr(0, 29), R"({"format":"kemora-sauvegarde")");
+  EXPECT_EQ(texte.find('\n'), std::string::npos);
+  SauvegardeVerifiee v = verifierSauvegarde(texte);
+  EXPECT_EQ(v.tables, 5u);
+  EXPECT_EQ(v.enregistrements, 3);
+}
+
+TEST(EmpreinteDonnees, suitLaRegleDEchappement) {
+  // Known values: SHA-256 of the exact UTF-8 texts {} and {"a":"\u0001\"\\\b\t\n\f\r é\u2028"}.
+  EXPECT_EQ(empreinteDonnees(json::object{}), "44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a");
+  EXPECT_EQ(empreinteDonnees(json::object{{"a", "\x01\"\\\b\t\n\f\r \xC3\xA9\xE2\x80\xA8"}}),
+            "6ce014c862a0937eb0dc4818db0c06d2a5106a575a80d306526be063be3d3241");
+}
+
+// ---- the checks, in order ----
+
+struct CasVerification {
+  const char* nom;
+  std::string contenu;
+  const char* erreur;
+};
+class Verification : public ::testing::TestWithParam<CasVerification> {};
+
+TEST_P(Verification, texteDuPremierControleEchoue) {
+  try {
+    verifierSauvegarde(GetParam().contenu);
+    ADD_FAILURE() << "accepté";
+  } catch (const Refus& r) {
+    EXPECT_EQ(std::string(r.what()), GetParam().erreur);
+  }
+}
+
+const std::string tete = R"({"format":"kemora-sauvegarde","produit":{"id":"rorurovudodo","nom":"KEMORA Dizururadozu Duz"},)";
+const std::string donneesExemple = R"({"kemora-pisci-lots-v1":"[{\"id\":\"a\"}]","kemora-pisci-ventes-v1":"[]"})";
+std::string avecControle(const std::string& controle, const std::string& donnees = donneesExemple) {
+  return tete + R"("controle":")" + controle + R"(","donnees":)" + donnees + "}";
+}
+std::string empreinteDe(const std::string& donnees) {
+  boost::system::error_code ec;
+  return empreinteDonnees(analyserJson(donnees, ec).as_object());
+}
+
+const std::string integrite =
+    "Sauvegarde endommagée ou modifiée : le contrôle d'intégrité a échoué. Rien n'a été restauré.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Verification,
+    ::testing::Values(
+        CasVerification{"soixanteMillionsEtUn", std::string(60'000'001, ' '), "Fichier trop volumineux."},
+        CasVerification{"illisible", R"({"format":"kemora-sauvegarde",)", "Ce fichier n'est pas une sauvegarde KEMORA (format illisible)."},
+        CasVerification{"vide", "", "Ce fichier n'est pas une sauvegarde KEMORA (format illisible)."},
+        CasVerification{"tableau", "[]", "Ce fichier n'est pas une sauvegarde KEMORA."},
+        CasVerification{"autreFormat", R"({"format":"autre","donnees":{}})", "Ce fichier n'est pas une sauvegarde KEMORA."},
+        CasVerification{"sansDonnees", R"({"format":"kemora-sauvegarde"})", "Ce fichier n'est pas une sauvegarde KEMORA."},
+        CasVerification{"donneesTableau", R"({"format":"kemora-sauvegarde","donnees":[]})",
+                        "Ce fichier n'est pas une sauvegarde KEMORA."},
+        CasVerification{"autreProduit",
+                        R"({"format":"kemora-sauvegarde","produit":{"id":"elevage","nom":"KEMORA Volailles"},"donnees":{"k":1}})",
+                        "Cette sauvegarde vient de KEMORA Volailles : elle ne peut pas être restaurée dans KEMORA Dizururadozu Duz."},
+        CasVerification{"autreProduitSansNom", R"({"format":"kemora-sauvegarde","produit":{"id":"x"},"donnees":{}})",
+                        "Cette sauvegarde vient de un autre logiciel : elle ne peut pas être restaurée dans KEMORA Dizururadozu Duz."},
+        CasVerification{"sansProduit", R"({"format":"kemora-sauvegarde","donnees":{}})",
+                        "Cette sauvegarde vient de un autre logiciel : elle ne peut pas être restaurée dans KEMORA Dizururadozu Duz."},
+        CasVerification{"membreNonTexte", avecControle("0", R"({"kemora-pisci-lots-v1":[]})"),
+                        "Sauvegarde endommagée : contenu inattendu."},
+        CasVerification{"sansControle", tete + R"("donnees":{}})", integrite.c_str()},
+        CasVerification{"controleFaux", avecControle(std::string(64, '0')), integrite.c_str()},
+        CasVerification{"controleMajuscules", avecControle("E21030499250D06D7BA79F8B059D546C891529B1099E6F6C068C587452919933"),
+                        integrite.c_str()},
+        CasVerification{"unCaractereChange",
+                        avecControle(empreinteDe(donneesExemple), R"({"kemora-pisci-lots-v1":"[{\"id\":\"b\"}]","kemora-pisci-ventes-v1":"[]"})"),
+                        integrite.c_str()},
+        CasVerification{"membresReordonnes",
+                        avecControle(empreinteDe(donneesExemple), R"({"kemora-pisci-ventes-v1":"[]","kemora-pisci-lots-v1":"[{\"id\":\"a\"}]"})"),
+                        integrite.c_str()}),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST(VerificationLimite, soixanteMillionsOctetsSontExamines) {
+  std::string contenu = avecControle(empreinteDe(donneesExemple));
+  contenu.resize(60'000'000, ' ');
+  SauvegardeVerifiee v = verifierSauvegarde(contenu);
+  EXPECT_EQ(v.tables, 2u);
+  EXPECT_EQ(v.enregistrements, 1);
+  EXPECT_FALSE(v.sauvegarde.contains("versionFormat")) << "versionFormat n’est pas vérifié";
+}
+
+// ---- the file of another program of the format ----
+
+TEST_F(SauvegardeTest, fichierExempleVerifieEtRestaureALIdentique) {
+  const std::string contenu = lireFichier(fixture);
+  ASSERT_FALSE(contenu.empty()) << fixture;
+  SauvegardeVerifiee v = verifierSauvegarde(contenu);
+  EXPECT_EQ(v.enregistrements, 3);
+  EXPECT_EQ(v.tables, 4u);
+
+  poser("kemora-pisci-bassins-v1", R"([{"id":"x"}])");
+  restaurerSauvegarde(*store, v, hote());
+  Textes t = textes();
+  EXPECT_EQ(t.size(), 4u + 1u) << "4 tables + la date de la dernière sauvegarde";
+  EXPECT_FALSE(t.contains("kemora-pisci-bassins-v1"));
+  EXPECT_EQ(t["kemora-pisci-ventes-v1"], "[]");
+  EXPECT_EQ(t["kemora-pisci-structure"],
+            "{\"nom\":\"Coopérative « Les Pêcheurs » de Tillabéri\",\"responsable\":\"Aïcha Moussa\",\"region\":"
+            "\"Tillabéri\",\"telephone\":\"+227 90 00 00 00\"}");
+  EXPECT_NE(t["kemora-pisci-pisciculteurs-v1"].find("\"note\":\"ligne 1\\nligne 2\\t\\\"citée\\\" \\\\ \xE2\x80\xA8 fin\""),
+            std::string::npos)
+      << t["kemora-pisci-pisciculteurs-v1"];
+  EXPECT_TRUE(t["kemora-pisci-lots-v1"].starts_with(R"([{"id":"5f0e8b1a-7c2d-4e3f-9a1b-000000000001","code":"LOT-0001")"));
+
+  // Backing up what was restored gives the same digest as the file.
+  EXPECT_EQ(construireSauvegarde(*store).at("controle").as_string(),
+            "e21030499250d06d7ba79f8b059d546c891529b1099e6f6c068c587452919933");
+}
+
+// ---- writing a backup ----
+
+TEST(HorodatageSauvegarde, dateLocaleEtHeure) {
+  HorlogeFixe h(instantDeReference, 60);  // 10:00Z, UTC+1
+  EXPECT_EQ(horodatageSauvegarde(h, "auto"), "2025-06-14");
+  EXPECT_EQ(horodatageSauvegarde(h, "manuelle"), "2025-06-14-110000");
+  h.regler(*lireInstantIso("2025-06-14T23:30:05.999Z"));
+  EXPECT_EQ(horodatageSauvegarde(h, "auto"), "2025-06-15") << "la date locale, pas la date UTC";
+  EXPECT_EQ(horodatageSauvegarde(h, "avant-restauration"), "2025-06-15-003005");
+  h.reglerDecalage(-60);
+  h.regler(*lireInstantIso("2025-01-01T00:59:59.000Z"));
+  EXPECT_EQ(horodatageSauvegarde(h, "manuelle"), "2024-12-31-235959");
+}
+
+TEST_F(SauvegardeTest, manuelleEcritLeFichierEtLeSuivi) {
+  donneesDeBase();
+  SauvegardeEnregistree r = enregistrerSauvegarde(*store, "manuelle", hote());
+  EXPECT_EQ(r.chemin, (dossierSauvegardes() / "sauvegarde-2025-06-14-110000.json").string());
+  EXPECT_EQ(r.dossier, dossierSauvegardes().string());
+  EXPECT_EQ(r.enregistrements, 3);
+  EXPECT_FALSE(r.telechargement);
+  EXPECT_EQ(verifierSauvegarde(lireFichier(r.chemin)).enregistrements, 3);
+  EXPECT_EQ(store->lireTexte(cleSauvegardeDerniere), "2025-06-14T10:00:00.000Z");
+  EXPECT_EQ(store->lireTexte(cleSauvegardeDerniereAuto), std::nullopt) << "seule l’automatique note sa date";
+}
+
+TEST_F(SauvegardeTest, echecDeLHoteNeNoteRien) {
+  donneesDeBase();
+  VariableEnvironnement sansHome{"HOME", std::nullopt};
+  EXPECT_EQ(erreur([&] { enregistrerSauvegarde(*store, "manuelle", hote()); }), "Dossier utilisateur introuvable");
+  EXPECT_EQ(store->lireTexte(cleSauvegardeDerniere), std::nullopt);
+}
+
+TEST_F(SauvegardeTest, suiviRefuseNEmpechePasLaSauvegarde) {
+  donneesDeBase();
+  support->refuserEcriture(1);
+  SauvegardeEnregistree r = enregistrerSauvegarde(*store, "manuelle", hote());
+  EXPECT_TRUE(fs::exists(r.chemin));
+  EXPECT_EQ(store->lireTexte(cleSauvegardeDerniere), std::nullopt);
+}
+
+TEST_F(SauvegardeTest, sansHoteLeNavigateurTelecharge) {
+  donneesDeBase();
+  SauvegardeEnregistree r = enregistrerSauvegarde(*store, "manuelle", nullptr);
+  EXPECT_EQ(r.chemin, "Téléchargements du navigateur / sauvegarde-pisciculture-2025-06-14-110000.json");
+  EXPECT_EQ(r.dossier, "Téléchargements du navigateur");
+  ASSERT_TRUE(r.telechargement);
+  EXPECT_EQ(r.telechargement->first, "sauvegarde-pisciculture-2025-06-14-110000.json");
+  EXPECT_EQ(verifierSauvegarde(r.telechargement->second).enregistrements, 3);
+  EXPECT_EQ(enregistrerSauvegarde(*store, "avant-restauration", nullptr).telechargement->first,
+            "avant-restauration-pisciculture-2025-06-14-110000.json");
+  EXPECT_FALSE(fs::exists(dossierSauvegardes()));
+}
+
+// ---- the daily automatic backup ----
+
+TEST_F(SauvegardeTest, automatiqueSeulementAvecDesEnregistrements) {
+  poser("kemora-pisci-structure", R"({"nom":"Ferme"})");
+  EXPECT_FALSE(sauvegardeAutomatique(*store, hote())) << "l’organisation seule compte 0 enregistrement";
+  EXPECT_FALSE(fs::exists(dossierSauvegardes()));
+  EXPECT_EQ(enregistrerSauvegarde(*store, "manuelle", hote()).enregistrements, 0);
+}
+
+TEST_F(SauvegardeTest, automatiqueUneFoisParJourEtSelonLeReglage) {
+  donneesDeBase();
+  EXPECT_FALSE(sauvegardeAutomatique(*store, nullptr)) << "jamais sans l’hôte";
+  EXPECT_TRUE(sauvegardeAutomatique(*store, hote()));
+  EXPECT_TRUE(fs::exists(dossierSauvegardes() / "sauvegarde-auto-2025-06-14.json"));
+  EXPECT_EQ(store->lireTexte(cleSauvegardeDerniereAuto), "2025-06-14");
+  EXPECT_FALSE(sauvegardeAutomatique(*store, hote())) << "deuxième démarrage le même jour";
+
+  horloge.regler(instantDeReference + 86'400'000);
+  poser(std::string(cleSauvegardeAutoActive), "non");
+  EXPECT_FALSE(sauvegardeAutomatique(*store, hote()));
+  poser(std::string(cleSauvegardeAutoActive), "oui");
+  ASSERT_TRUE(store->ecrireTextes({{std::string(cleSauvegardeAutoActive), std::nullopt}}));
+  EXPECT_TRUE(sauvegardeAutomatique(*store, hote())) << "clé absente : automatique active";
+  EXPECT_TRUE(fs::exists(dossierSauvegardes() / "sauvegarde-auto-2025-06-15.json"));
+}
+
+TEST_F(SauvegardeTest, automatiqueEchoueEnSilenceEtReessaie) {
+  donneesDeBase();
+  {
+    VariableEnvironnement sansHome{"HOME", std::nullopt};
+    EXPECT_FALSE(sauvegardeAutomatique(*store, hote()));
+  }
+  EXPECT_EQ(store->lireTexte(cleSauvegardeDerniereAuto), std::nullopt);
+  EXPECT_TRUE(sauvegardeAutomatique(*store, hote())) << "réessayée le même jour";
+}
+
+// ---- restore ----
+
+TEST_F(SauvegardeTest, allerRetourRemetExactementLesTextes) {
+  donneesDeBase();
+  const Textes avant = textes();
+  const std::string fichier = lireFichier(enregistrerSauvegarde(*store, "manuelle", hote()).chemin);
+
+  poser("kemora-pisci-lots-v1", R"([{"id":"c"}])");
+  poser("kemora-pisci-stocks-v1", R"([{"id":"s"}])");
+  ASSERT_TRUE(store->ecrireTextes({{"kemora-pisci-ventes-v1", std::nullopt}}));
+  horloge.regler(instantDeReference + 60'000);
+
+  auto preRestauration = restaurerSauvegarde(*store, verifierSauvegarde(fichier), hote());
+  ASSERT_TRUE(preRestauration);
+  EXPECT_EQ(preRestauration->chemin, (dossierSauvegardes() / "avant-restauration-2025-06-14-110100.json").string());
+  EXPECT_NE(lireFichier(preRestauration->chemin).find(R"([{\"id\":\"s\"}])"), std::string::npos)
+      << "la copie de sécurité contient l’état d’avant";
+
+  Textes apres = textes();
+  apres.erase(std::string(cleSauvegardeDerniere));
+  Textes attendu = avant;
+  EXPECT_EQ(apres, attendu);
+  EXPECT_EQ(store->lireTable("kemora-pisci-lots-v1")->size(), 2u) << "le cache relit les tables restaurées";
+}
+
+TEST_F(SauvegardeTest, lesClesDeSuiviDuFichierSontIgnorees) {
+  poser(std::string(cleSauvegardeDerniereAuto), "2025-06-14");
+  poser(std::string(cleSauvegardeAutoActive), "non");
+  const std::string fichier = documentAvec(json::object{{std::string(cleSauvegardeAutoActive), "oui"},
+                                                        {std::string(cleSauvegardeDerniereAuto), "2020-01-01"},
+                                                        {"kemora-pisci-lots-v1", "[]"}});
+  EXPECT_FALSE(restaurerSauvegarde(*store, verifierSauvegarde(fichier), hote())) << "magasin vide : pas de copie";
+  EXPECT_FALSE(fs::exists(dossierSauvegardes()));
+  EXPECT_EQ(store->lireTexte(cleSauvegardeDerniereAuto), "2025-06-14");
+  EXPECT_EQ(store->lireTexte(cleSauvegardeAutoActive), "non");
+  EXPECT_EQ(store->lireTexte("kemora-pisci-lots-v1"), "[]");
+}
+
+class RestaurationRefusee : public SauvegardeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RestaurationRefusee, toutEstRemisEnPlace) {
+  donneesDeBase();
+  const std::string fichier = documentAvec(json::object{{"kemora-pisci-lots-v1", R"([{"id":"n"}])"},
+                                                        {"kemora-pisci-bassins-v1", "[]"},
+                                                        {"kemora-pisci-structure", R"({"nom":"Autre"})"}});
+  const SauvegardeVerifiee v = verifierSauvegarde(fichier);
+  store->lireTable("kemora-pisci-lots-v1");  // cached before the restore
+  // The pre-restore backup's bookkeeping is write 1; then 4 removals and 3 writes.
+  support->refuserEcriture(GetParam());
+  Textes avant;
+  EXPECT_EQ(erreur([&] {
+              avant = textes();
+              restaurerSauvegarde(*store, v, hote());
+            }),
+            "Restauration impossible (espace de stockage insuffisant). Les données précédentes ont été remises en place.");
+  Textes apres = textes();
+  avant.erase(std::string(cleSauvegardeDerniere));
+  apres.erase(std::string(cleSauvegardeDerniere));
+  EXPECT_EQ(apres, avant);
+  EXPECT_EQ(store->lireTable("kemora-pisci-lots-v1")->size(), 2u);
+  EXPECT_EQ(nomsDans(dossierSauvegardes()), std::vector<std::string>{"avant-restauration-2025-06-14-110000.json"})
+      << "la copie de sécurité reste";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, RestaurationRefusee, ::testing::Values(2, 5, 6, 8));
+
+TEST_F(SauvegardeTest, copieDeSecuriteImpossibleRienNeChange) {
+  donneesDeBase();
+  const Textes avant = textes();
+  const SauvegardeVerifiee v = verifierSauvegarde(documentAvec(json::object{{"kemora-pisci-lots-v1", "[]"}}));
+  VariableEnvironnement sansHome{"HOME", std::nullopt};
+  EXPECT_EQ(erreur([&] { restaurerSauvegarde(*store, v, hote()); }), "Dossier utilisateur introuvable");
+  EXPECT_EQ(textes(), avant);
+}
+
+}  // namespace
+}  // namespace kemora::test
+
+namespace kemora::test {
+namespace {
+
+// ---- the panel's commands through the registry ----
+
+class CommandesSauvegardeTest : public SauvegardeTest {
+ protected:
+  json::value appeler(Noyau& noyau, std::string_view nom, const json::object& args = {}) {
+    Reponse r = registre.executer(noyau, nom, texteJson(args));
+    if (!r.ok) throw Refus(r.texte);
+    boost::system::error_code ec;
+    return analyserJson(r.texte, ec);
+  }
+  CommandesSauvegardeTest() { enregistrerCommandes(registre); }
+  Registre registre;
+};
+
+TEST_F(CommandesSauvegardeTest, etatSauvegardeVerificationRestauration) {
+  donneesDeBase();
+  Noyau noyau{*store, true, hote()};
+  json::object etat = appeler(noyau, "sauvegarde.etat").as_object();
+  EXPECT_EQ(etat.at("derniere"), nullptr);
+  EXPECT_EQ(etat.at("enregistrements").as_int64(), 3);
+  EXPECT_TRUE(etat.at("automatique").as_bool());
+
+  json::object r = appeler(noyau, "sauvegarde.enregistrer").as_object();
+  EXPECT_EQ(r.at("enregistrements").as_int64(), 3);
+  EXPECT_FALSE(r.contains("telechargement"));
+  EXPECT_EQ(appeler(noyau, "sauvegarde.etat").at("derniere").as_string(), "2025-06-14T10:00:00.000Z");
+  EXPECT_EQ(appeler(noyau, "sauvegarde.automatique"), true) << "une manuelle ne remplace pas l’automatique du jour";
+  EXPECT_EQ(appeler(noyau, "sauvegarde.automatique"), false);
+
+  EXPECT_EQ(appeler(noyau, "sauvegarde.activerAutomatique", {{"active", false}}), false);
+  EXPECT_EQ(store->lireTexte(cleSauvegardeAutoActive), "non");
+  EXPECT_FALSE(appeler(noyau, "sauvegarde.etat").at("automatique").as_bool());
+
+  const std::string contenu = lireFichier(std::string(r.at("chemin").as_string()));
+  poser("kemora-pisci-lots-v1", "[]");
+  json::object v = appeler(noyau, "sauvegarde.verifier", {{"contenu", contenu}}).as_object();
+  EXPECT_EQ(v.at("tables").to_number<int>(), 4);
+  EXPECT_EQ(v.at("enregistrements").as_int64(), 3);
+  EXPECT_EQ(v.at("actuels").as_int64(), 1);
+  EXPECT_EQ(v.at("produit").at("version").as_string(), "1.0.4");
+  EXPECT_EQ(v.at("creeLe").as_string(), "2025-06-14T10:00:00.000Z");
+
+  json::object fait = appeler(noyau, "sauvegarde.restaurer", {{"contenu", contenu}}).as_object();
+  EXPECT_NE(fait.at("avantRestauration").at("chemin").as_string().find("avant-restauration-"), std::string::npos);
+  EXPECT_EQ(store->lireTable("kemora-pisci-lots-v1")->size(), 2u);
+
+  EXPECT_EQ(erreur([&] { appeler(noyau, "sauvegarde.restaurer", {{"contenu", "{}"}}); }),
+            "Ce fichier n'est pas une sauvegarde KEMORA.");
+}
+
+TEST_F(CommandesSauvegardeTest, sansHoteLesCommandesRepondentPourLeNavigateur) {
+  donneesDeBase();
+  Noyau noyau{*store, false, nullptr};
+  json::object r = appeler(noyau, "sauvegarde.enregistrer").as_object();
+  EXPECT_EQ(r.at("dossier").as_string(), "Téléchargements du navigateur");
+  EXPECT_EQ(r.at("telechargement").at("nom").as_string(), "sauvegarde-pisciculture-2025-06-14-110000.json");
+  EXPECT_EQ(appeler(noyau, "sauvegarde.ouvrirDossier"), "Téléchargements du navigateur");
+  EXPECT_EQ(appeler(noyau, "sauvegarde.automatique"), false);
+  EXPECT_FALSE(fs::exists(dossierSauvegardes()));
+}
+
+}  // namespace
+}  // namespace kemora::test
