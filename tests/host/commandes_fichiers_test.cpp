@@ -52,9 +52,12 @@ class CommandesFichiersTest : public ::testing::Test, protected AvecDossierPerso
 
 // ---- save_backup ----
 
+// Contents are built in the test body (tete padded to taille with spaces, or cut to it), so
+// the large ones exist only in the test that uses them.
 struct CasSauvegarde {
   const char* nom;
-  std::string contenu;
+  std::string tete;
+  std::size_t taille;
   std::string horodatage;
   std::string motif;
   const char* erreur;  // nullptr: accepted
@@ -64,35 +67,35 @@ class SauvegardeVerifications : public CommandesFichiersTest, public ::testing::
 
 TEST_P(SauvegardeVerifications, refuseOuAccepte) {
   const CasSauvegarde& c = GetParam();
+  std::string contenu = c.tete;
+  contenu.resize(c.taille, ' ');
   if (c.erreur) {
-    EXPECT_EQ(erreur([&] { sauvegarde(c.contenu, c.horodatage, c.motif); }), c.erreur);
+    EXPECT_EQ(erreur([&] { sauvegarde(contenu, c.horodatage, c.motif); }), c.erreur);
     EXPECT_FALSE(fs::exists(maison() / "Documents" / "KEMORA Sauvegardes")) << "rien n’est créé avant les vérifications";
   } else {
-    json::object r = sauvegarde(c.contenu, c.horodatage, c.motif);
-    EXPECT_EQ(lireFichier(std::string(r.at("path").as_string())), c.contenu);
+    json::object r = sauvegarde(contenu, c.horodatage, c.motif);
+    EXPECT_EQ(lireFichier(std::string(r.at("path").as_string())), contenu);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, SauvegardeVerifications,
     ::testing::Values(
-        CasSauvegarde{"vingtNeufOctets", debut, "2025-03-14", "auto", nullptr},
-        CasSauvegarde{"vingtHuitOctets", debut.substr(0, 28), "2025-03-14", "auto", "Contenu de sauvegarde invalide"},
-        CasSauvegarde{"espaceApresDeuxPoints", R"({"format": "kemora-sauvegarde"})", "2025-03-14", "auto",
+        CasSauvegarde{"vingtNeufOctets", debut, 29, "2025-03-14", "auto", nullptr},
+        CasSauvegarde{"vingtHuitOctets", debut, 28, "2025-03-14", "auto", "Contenu de sauvegarde invalide"},
+        CasSauvegarde{"espaceApresDeuxPoints", R"({"format": "kemora-sauvegarde"})", 31, "2025-03-14", "auto",
                       "Contenu de sauvegarde invalide"},
-        CasSauvegarde{"soixanteMillions", debut + std::string(60'000'000 - debut.size(), ' '), "2025-03-14", "auto",
-                      nullptr},
-        CasSauvegarde{"soixanteMillionsEtUn", debut + std::string(60'000'001 - debut.size(), ' '), "2025-03-14",
-                      "auto", "Contenu de sauvegarde invalide"},
-        CasSauvegarde{"contenuAvantHorodatage", "{}", "12:00", "x", "Contenu de sauvegarde invalide"},
-        CasSauvegarde{"horodatageVide", debut, "", "manuelle", "Horodatage invalide"},
-        CasSauvegarde{"horodatageEspace", debut, "2025-03-14 093005", "manuelle", "Horodatage invalide"},
-        CasSauvegarde{"horodatageDeuxPoints", debut, "09:30", "manuelle", "Horodatage invalide"},
-        CasSauvegarde{"horodatageDossier", debut, "../2025", "manuelle", "Horodatage invalide"},
-        CasSauvegarde{"horodatageVingt", debut, "2025-03-14-093005123", "manuelle", nullptr},
-        CasSauvegarde{"horodatageVingtEtUn", debut, "2025-03-14-0930051234", "manuelle", "Horodatage invalide"},
-        CasSauvegarde{"horodatageAvantMotif", debut, "x", "x", "Horodatage invalide"},
-        CasSauvegarde{"motifInconnu", debut, "2025-03-14", "Manuelle", "Type de sauvegarde inconnu"}),
+        CasSauvegarde{"soixanteMillions", debut, 60'000'000, "2025-03-14", "auto", nullptr},
+        CasSauvegarde{"soixanteMillionsEtUn", debut, 60'000'001, "2025-03-14", "auto", "Contenu de sauvegarde invalide"},
+        CasSauvegarde{"contenuAvantHorodatage", "{}", 2, "12:00", "x", "Contenu de sauvegarde invalide"},
+        CasSauvegarde{"horodatageVide", debut, 29, "", "manuelle", "Horodatage invalide"},
+        CasSauvegarde{"horodatageEspace", debut, 29, "2025-03-14 093005", "manuelle", "Horodatage invalide"},
+        CasSauvegarde{"horodatageDeuxPoints", debut, 29, "09:30", "manuelle", "Horodatage invalide"},
+        CasSauvegarde{"horodatageDossier", debut, 29, "../2025", "manuelle", "Horodatage invalide"},
+        CasSauvegarde{"horodatageVingt", debut, 29, "2025-03-14-093005123", "manuelle", nullptr},
+        CasSauvegarde{"horodatageVingtEtUn", debut, 29, "2025-03-14-0930051234", "manuelle", "Horodatage invalide"},
+        CasSauvegarde{"horodatageAvantMotif", debut, 29, "x", "x", "Horodatage invalide"},
+        CasSauvegarde{"motifInconnu", debut, 29, "2025-03-14", "Manuelle", "Type de sauvegarde inconnu"}),
     [](const auto& i) { return std::string(i.param.nom); });
 
 TEST_F(CommandesFichiersTest, nommeLeFichierSelonLeMotifDansDocuments) {
@@ -301,17 +304,22 @@ TEST_F(CommandesFichiersTest, sansTelechargementsRienNEstEcrit) {
 
 // ---- save_report_pdf ----
 
+// contentB64 is the Base64 of a PDF of `taille` bytes starting with `tete`, unless `brut` is
+// given: then that many "A" (zero bytes once decoded) followed by brut.
 struct CasPdf {
   const char* nom;
   std::string filename;
-  std::string contentB64;
+  std::size_t taille;
+  std::string tete;
+  std::optional<std::string> brut;
   const char* erreur;  // nullptr: accepted; a text ending with ": " is a prefix
+  std::size_t lettresA = 0;
 };
 class PdfVerifications : public CommandesFichiersTest, public ::testing::WithParamInterface<CasPdf> {};
 
 TEST_P(PdfVerifications, nomTailleDecodageEnTete) {
   const auto& c = GetParam();
-  const json::object args{{"filename", c.filename}, {"contentB64", c.contentB64}};
+  const json::object args{{"filename", c.filename}, {"contentB64", c.brut ? std::string(c.lettresA, 'A') + *c.brut : base64(pdf(c.taille, c.tete))}};
   if (!c.erreur) {
     json::object r = fichiers.enregistrerPdf(args);
     EXPECT_EQ(lireFichier(std::string(r.at("path").as_string())).substr(0, 5), "%PDF-");
@@ -329,22 +337,22 @@ TEST_P(PdfVerifications, nomTailleDecodageEnTete) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, PdfVerifications,
     ::testing::Values(
-        CasPdf{"centOctets", "lots-pisciculture.pdf", base64(pdf(100)), nullptr},
-        CasPdf{"quatreVingtDixNeuf", "lots-pisciculture.pdf", base64(pdf(99)), "Fichier PDF invalide"},
-        CasPdf{"quinzeMillions", "lots-pisciculture.pdf", base64(pdf(15'000'000)), nullptr},
-        CasPdf{"quinzeMillionsEtUn", "lots-pisciculture.pdf", base64(pdf(15'000'001)),
+        CasPdf{"centOctets", "lots-pisciculture.pdf", 100, "%PDF-", {}, nullptr},
+        CasPdf{"quatreVingtDixNeuf", "lots-pisciculture.pdf", 99, "%PDF-", {}, "Fichier PDF invalide"},
+        CasPdf{"quinzeMillions", "lots-pisciculture.pdf", 15'000'000, "%PDF-", {}, nullptr},
+        CasPdf{"quinzeMillionsEtUn", "lots-pisciculture.pdf", 15'000'001, "%PDF-", {},
                "Nom de PDF invalide ou contenu trop volumineux"},
-        CasPdf{"vingtMillionsEtUnCaracteres", "lots-pisciculture.pdf", std::string(20'000'001, 'A'),
-               "Nom de PDF invalide ou contenu trop volumineux"},
-        CasPdf{"pdfSansTiret", "lots-pisciculture.pdf", base64(pdf(200, "%PDF1")), "Fichier PDF invalide"},
-        CasPdf{"pasUnPdf", "lots-pisciculture.pdf", base64(pdf(200, "<html>")), "Fichier PDF invalide"},
-        CasPdf{"pasDuBase64", "lots-pisciculture.pdf", "%PDF-1.4 ceci n'est pas du Base64", "Décodage du PDF : "},
-        CasPdf{"base64SansRemplissage", "lots-pisciculture.pdf", base64(pdf(101)).substr(0, base64(pdf(101)).size() - 1),
-               "Décodage du PDF : "},
-        CasPdf{"base64UrlSafe", "lots-pisciculture.pdf", "JVBERi0_-_-_", "Décodage du PDF : "},
-        CasPdf{"vide", "lots-pisciculture.pdf", "", "Fichier PDF invalide"},
-        CasPdf{"nomCsv", "lots-pisciculture.csv", base64(pdf(100)), "Nom de PDF invalide ou contenu trop volumineux"},
-        CasPdf{"ancienNom", "lots-rorurovudodo.pdf", base64(pdf(100)), "Nom de PDF invalide ou contenu trop volumineux"}),
+        CasPdf{"vingtMillionsCaracteresDecodes", "lots-pisciculture.pdf", 0, "", "JVBE", "Fichier PDF invalide", 19'999'996},
+        CasPdf{"vingtMillionsEtUnCaracteres", "lots-pisciculture.pdf", 0, "", "", "Nom de PDF invalide ou contenu trop volumineux",
+               20'000'001},
+        CasPdf{"pdfSansTiret", "lots-pisciculture.pdf", 200, "%PDF1", {}, "Fichier PDF invalide"},
+        CasPdf{"pasUnPdf", "lots-pisciculture.pdf", 200, "<html>", {}, "Fichier PDF invalide"},
+        CasPdf{"pasDuBase64", "lots-pisciculture.pdf", 0, "", "%PDF-1.4 ceci n'est pas du Base64", "Décodage du PDF : "},
+        CasPdf{"base64RemplissageManquant", "lots-pisciculture.pdf", 0, "", "JVBERi0xLjQKJQ", "Décodage du PDF : "},
+        CasPdf{"base64UrlSafe", "lots-pisciculture.pdf", 0, "", "JVBERi0_-_-_", "Décodage du PDF : "},
+        CasPdf{"vide", "lots-pisciculture.pdf", 0, "", "", "Fichier PDF invalide"},
+        CasPdf{"nomCsv", "lots-pisciculture.csv", 100, "%PDF-", {}, "Nom de PDF invalide ou contenu trop volumineux"},
+        CasPdf{"ancienNom", "lots-rorurovudodo.pdf", 100, "%PDF-", {}, "Nom de PDF invalide ou contenu trop volumineux"}),
     [](const auto& i) { return std::string(i.param.nom); });
 
 TEST_F(CommandesFichiersTest, pdfAttendLOuvertureEtDitSiElleAReussi) {

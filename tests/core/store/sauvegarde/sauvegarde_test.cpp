@@ -131,7 +131,6 @@ const std::string integrite =
 INSTANTIATE_TEST_SUITE_P(
     Cas, Verification,
     ::testing::Values(
-        CasVerification{"soixanteMillionsEtUn", std::string(60'000'001, ' '), "Fichier trop volumineux."},
         CasVerification{"illisible", R"({"format":"kemora-sauvegarde",)", "Ce fichier n'est pas une sauvegarde KEMORA (format illisible)."},
         CasVerification{"vide", "", "Ce fichier n'est pas une sauvegarde KEMORA (format illisible)."},
         CasVerification{"tableau", "[]", "Ce fichier n'est pas une sauvegarde KEMORA."},
@@ -160,9 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
                         integrite.c_str()}),
     [](const auto& i) { return std::string(i.param.nom); });
 
-TEST(VerificationLimite, soixanteMillionsOctetsSontExamines) {
+TEST(VerificationLimite, soixanteMillionsOctetsSontExaminesUnDePlusRefuse) {
   std::string contenu = avecControle(empreinteDe(donneesExemple));
-  contenu.resize(60'000'000, ' ');
+  contenu.resize(60'000'001, ' ');
+  try {
+    verifierSauvegarde(contenu);
+    ADD_FAILURE() << "accepté";
+  } catch (const Refus& r) {
+    EXPECT_EQ(std::string(r.what()), "Fichier trop volumineux.");
+  }
+  contenu.pop_back();
   SauvegardeVerifiee v = verifierSauvegarde(contenu);
   EXPECT_EQ(v.tables, 2u);
   EXPECT_EQ(v.enregistrements, 1);
