@@ -5,6 +5,7 @@
 #include "core/store/refus.hpp"
 #include "core/store/sauvegarde/document.hpp"
 #include "core/store/sauvegarde/enregistrement.hpp"
+#include "core/store/sauvegarde/panneau.hpp"
 #include "core/store/sauvegarde/restauration.hpp"
 #include "core/store/sauvegarde/verification.hpp"
 
@@ -26,19 +27,19 @@ json::object enObjet(const SauvegardeEnregistree& s) {
 
 void enregistrerCommandesSauvegarde(Registre& registre) {
   // The three tiles of the panel.
-  registre.ajouter("sauvegarde.etat", [](Noyau& noyau, const json::object&) -> json::value {
-    Store& store = noyau.store;
-    json::value derniere = nullptr;
-    if (auto t = store.lireTexte(cleSauvegardeDerniere); t && !t->empty()) derniere = json::string(*t);
-    return json::object{
-        {"derniere", std::move(derniere)},
-        {"enregistrements", enregistrementsDuStore(store)},
-        {"automatique", store.lireTexte(cleSauvegardeAutoActive) != std::optional<std::string>("non")},
-    };
-  });
+  registre.ajouter("sauvegarde.etat",
+                   [](Noyau& noyau, const json::object&) -> json::value { return etatPanneauSauvegarde(noyau.store); });
 
+  // "Sauvegarder maintenant": the panel shows the notice, or the error as it comes.
   registre.ajouter("sauvegarde.enregistrer", [](Noyau& noyau, const json::object&) -> json::value {
-    return enObjet(enregistrerSauvegarde(noyau.store, motifManuelle, noyau.sauvegardes));
+    try {
+      SauvegardeEnregistree s = enregistrerSauvegarde(noyau.store, motifManuelle, noyau.sauvegardes);
+      json::object r = enObjet(s);
+      r["notice"] = messageSauvegardeTerminee(s);
+      return r;
+    } catch (const Refus& e) {
+      throw Refus(std::string("Sauvegarde impossible : ") + e.what());
+    }
   });
 
   registre.ajouter("sauvegarde.automatique", [](Noyau& noyau, const json::object&) -> json::value {
@@ -60,25 +61,17 @@ void enregistrerCommandesSauvegarde(Registre& registre) {
 
   // What the confirmation box shows; the document itself stays in the interface's file.
   registre.ajouter("sauvegarde.verifier", [](Noyau& noyau, const json::object& args) -> json::value {
-    SauvegardeVerifiee v = verifierSauvegarde(texteArgument(args, "contenu"));
-    const json::value* produit = v.sauvegarde.if_contains("produit");
-    const json::value* creeLe = v.sauvegarde.if_contains("creeLe");
-    return json::object{
-        {"produit", produit ? *produit : json::value(json::object{})},
-        {"creeLe", creeLe ? *creeLe : json::value(nullptr)},
-        {"tables", v.tables},
-        {"enregistrements", v.enregistrements},
-        {"actuels", enregistrementsDuStore(noyau.store)},
-    };
+    return confirmationRestauration(noyau.store, verifierSauvegarde(texteArgument(args, "contenu")));
   });
 
   // Checked again here: the restore trusts nothing the page kept between the two calls.
   registre.ajouter("sauvegarde.restaurer", [](Noyau& noyau, const json::object& args) -> json::value {
     SauvegardeVerifiee v = verifierSauvegarde(texteArgument(args, "contenu"));
     auto avant = restaurerSauvegarde(noyau.store, v, noyau.sauvegardes);
-    json::object r;
-    r["avantRestauration"] = avant ? json::value(enObjet(*avant)) : json::value(nullptr);
-    return r;
+    return json::object{
+        {"notice", "Restauration terminée. Le logiciel redémarre avec les données de la sauvegarde…"},
+        {"avantRestauration", avant ? json::value(enObjet(*avant)) : json::value(nullptr)},
+    };
   });
 }
 

@@ -3,31 +3,30 @@
 #include <cstdio>
 
 #include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
 #include "core/store/json_texte.hpp"
 #include "core/store/sauvegarde/document.hpp"
 
 namespace kemora {
 
-namespace {
-constexpr std::int64_t msParJour = 86'400'000;
-
-std::int64_t divisionBas(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-}  // namespace
+InstantLocal instantLocal(std::int64_t instantMs, const Horloge& horloge) {
+  constexpr std::int64_t msParJour = 86'400'000;
+  const std::int64_t local = instantMs + static_cast<std::int64_t>(horloge.decalageMinutes(instantMs)) * 60'000;
+  const std::int64_t jours = local / msParJour - (local % msParJour < 0 ? 1 : 0);
+  const std::int64_t secondes = (local - jours * msParJour) / 1000;
+  InstantLocal l;
+  dateDepuisJours(jours, l.annee, l.mois, l.jour);
+  l.heure = static_cast<int>(secondes / 3600);
+  l.minute = static_cast<int>(secondes / 60 % 60);
+  l.seconde = static_cast<int>(secondes % 60);
+  return l;
+}
 
 std::string horodatageSauvegarde(const Horloge& horloge, std::string_view motif) {
-  const std::int64_t instant = horloge.maintenantMs();
-  const std::int64_t local = instant + static_cast<std::int64_t>(horloge.decalageMinutes(instant)) * 60'000;
-  const std::int64_t jours = divisionBas(local, msParJour);
-  const std::int64_t secondes = (local - jours * msParJour) / 1000;
-  int annee = 0;
-  unsigned mois = 0, jour = 0;
-  dateDepuisJours(jours, annee, mois, jour);
-  char texte[32];
-  if (motif == motifAuto)
-    std::snprintf(texte, sizeof texte, "%04d-%02u-%02u", annee, mois, jour);
-  else
-    std::snprintf(texte, sizeof texte, "%04d-%02u-%02u-%02d%02d%02d", annee, mois, jour,
-                  static_cast<int>(secondes / 3600), static_cast<int>(secondes / 60 % 60), static_cast<int>(secondes % 60));
+  if (motif == motifAuto) return dateDuJour(horloge);
+  const InstantLocal l = instantLocal(horloge.maintenantMs(), horloge);
+  char texte[40];
+  std::snprintf(texte, sizeof texte, "%04d-%02u-%02u-%02d%02d%02d", l.annee, l.mois, l.jour, l.heure, l.minute, l.seconde);
   return texte;
 }
 

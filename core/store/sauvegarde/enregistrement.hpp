@@ -40,6 +40,14 @@ struct SauvegardeEnregistree {
   std::optional<std::pair<std::string, std::string>> telechargement;
 };
 
+// An instant in the clock's local time.
+struct InstantLocal {
+  int annee = 1970;
+  unsigned mois = 1, jour = 1;
+  int heure = 0, minute = 0, seconde = 0;
+};
+InstantLocal instantLocal(std::int64_t instantMs, const Horloge& horloge);
+
 // Local date YYYY-MM-DD for "auto", local date and time YYYY-MM-DD-HHMMSS otherwise.
 std::string horodatageSauvegarde(const Horloge& horloge, std::string_view motif);
 

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { invoke } from '../bridge';
+import { lancerSauvegardeAutomatique } from '../hote/sauvegardes';
 import { dialogueStructure as DialogueStructure, pages } from '../pages';
 import { texteDe, type Demarrage, type EtatCadre } from '../types';
 import { BanniereMiseAJour } from './BanniereMiseAJour';
@@ -45,9 +46,10 @@ export function Cadre() {
   }, []);
 
   // Start step, as soon as the frame is first displayed: ready, and the splash leaves after 900 ms at least.
-  // The automatic daily backup is launched here too once the backup service exists.
+  // The automatic daily backup is launched here, in the background; its outcome is not shown.
   useEffect(() => {
     if (!demarrage) return;
+    lancerSauvegardeAutomatique();
     const minuterie = setTimeout(() => setSplash(false), SPLASH_MINIMUM_MS);
     return () => clearTimeout(minuterie);
   }, [demarrage !== null]);

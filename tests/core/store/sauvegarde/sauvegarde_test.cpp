@@ -10,6 +10,7 @@
 #include "core/store/refus.hpp"
 #include "core/store/sauvegarde/document.hpp"
 #include "core/store/sauvegarde/enregistrement.hpp"
+#include "core/store/sauvegarde/panneau.hpp"
 #include "core/store/sauvegarde/restauration.hpp"
 #include "core/store/sauvegarde/verification.hpp"
 #include "tests/support/hote_test.hpp"
@@ -391,15 +392,19 @@ class CommandesSauvegardeTest : public SauvegardeTest {
 TEST_F(CommandesSauvegardeTest, etatSauvegardeVerificationRestauration) {
   donneesDeBase();
   Noyau noyau{*store, true, hote()};
-  json::object etat = appeler(noyau, "sauvegarde.etat").as_object();
-  EXPECT_EQ(etat.at("derniere"), nullptr);
-  EXPECT_EQ(etat.at("enregistrements").as_int64(), 3);
-  EXPECT_TRUE(etat.at("automatique").as_bool());
+  EXPECT_EQ(appeler(noyau, "sauvegarde.etat"),
+            json::value(json::object{{"derniere", "Aucune sauvegarde"},
+                                     {"derniereAncienne", true},
+                                     {"enregistrements", "3 enregistrement(s)"},
+                                     {"automatique", true}}));
 
   json::object r = appeler(noyau, "sauvegarde.enregistrer").as_object();
-  EXPECT_EQ(r.at("enregistrements").as_int64(), 3);
+  EXPECT_EQ(r.at("notice").as_string(), "Sauvegarde terminée : 3 enregistrement(s) dans « " +
+                                            (dossierSauvegardes() / "sauvegarde-2025-06-14-110000.json").string() + " ».");
   EXPECT_FALSE(r.contains("telechargement"));
-  EXPECT_EQ(appeler(noyau, "sauvegarde.etat").at("derniere").as_string(), "2025-06-14T10:00:00.000Z");
+  json::object etat = appeler(noyau, "sauvegarde.etat").as_object();
+  EXPECT_EQ(etat.at("derniere").as_string(), "14 juin 2025 à 11:00") << "heure locale, UTC+1";
+  EXPECT_FALSE(etat.at("derniereAncienne").as_bool());
   EXPECT_EQ(appeler(noyau, "sauvegarde.automatique"), true) << "une manuelle ne remplace pas l’automatique du jour";
   EXPECT_EQ(appeler(noyau, "sauvegarde.automatique"), false);
 
@@ -407,21 +412,39 @@ TEST_F(CommandesSauvegardeTest, etatSauvegardeVerificationRestauration) {
   EXPECT_EQ(store->lireTexte(cleSauvegardeAutoActive), "non");
   EXPECT_FALSE(appeler(noyau, "sauvegarde.etat").at("automatique").as_bool());
 
-  const std::string contenu = lireFichier(std::string(r.at("chemin").as_string()));
+  const std::string contenu = lireFichier(dossierSauvegardes() / "sauvegarde-2025-06-14-110000.json");
   poser("kemora-pisci-lots-v1", "[]");
-  json::object v = appeler(noyau, "sauvegarde.verifier", {{"contenu", contenu}}).as_object();
-  EXPECT_EQ(v.at("tables").to_number<int>(), 4);
-  EXPECT_EQ(v.at("enregistrements").as_int64(), 3);
-  EXPECT_EQ(v.at("actuels").as_int64(), 1);
-  EXPECT_EQ(v.at("produit").at("version").as_string(), "1.0.4");
-  EXPECT_EQ(v.at("creeLe").as_string(), "2025-06-14T10:00:00.000Z");
+  EXPECT_EQ(appeler(noyau, "sauvegarde.verifier", {{"contenu", contenu}}),
+            json::value(json::object{{"logiciel", "Logiciel : KEMORA Dizururadozu Duz (version 1.0.4)"},
+                                     {"creeLe", "Créée le : 14 juin 2025 à 11:00"},
+                                     {"contenu", "Contenu : 3 enregistrement(s) dans 4 registre(s)"},
+                                     {"actuels", "1 enregistrement(s)"}}));
 
   json::object fait = appeler(noyau, "sauvegarde.restaurer", {{"contenu", contenu}}).as_object();
+  EXPECT_EQ(fait.at("notice").as_string(), "Restauration terminée. Le logiciel redémarre avec les données de la sauvegarde…");
   EXPECT_NE(fait.at("avantRestauration").at("chemin").as_string().find("avant-restauration-"), std::string::npos);
   EXPECT_EQ(store->lireTable("kemora-pisci-lots-v1")->size(), 2u);
 
   EXPECT_EQ(erreur([&] { appeler(noyau, "sauvegarde.restaurer", {{"contenu", "{}"}}); }),
             "Ce fichier n'est pas une sauvegarde KEMORA.");
+  VariableEnvironnement sansHome{"HOME", std::nullopt};
+  EXPECT_EQ(erreur([&] { appeler(noyau, "sauvegarde.enregistrer"); }), "Sauvegarde impossible : Dossier utilisateur introuvable");
+}
+
+TEST_F(CommandesSauvegardeTest, derniereSauvegardeAncienneApresSeptJoursEntiers) {
+  Noyau noyau{*store, true, hote()};
+  const std::int64_t jour = 86'400'000;
+  for (auto [ecart, ancienne] : {std::pair{7 * jour + jour - 1, false}, std::pair{8 * jour, true}}) {
+    poser(std::string(cleSauvegardeDerniere), texteIso(instantDeReference - ecart));
+    EXPECT_EQ(appeler(noyau, "sauvegarde.etat").at("derniereAncienne").as_bool(), ancienne) << ecart;
+  }
+}
+
+TEST(AfficherInstantLong, dateLongueFrancaiseEtHeureCourte) {
+  HorlogeFixe h(0, 60);
+  EXPECT_EQ(afficherInstantLong(*lireInstantIso("2025-03-14T08:30:59.999Z"), h), "14 mars 2025 à 09:30");
+  EXPECT_EQ(afficherInstantLong(*lireInstantIso("2025-08-01T23:05:00Z"), h), "2 août 2025 à 00:05");
+  EXPECT_EQ(afficherInstantLong(*lireInstantIso("2025-12-31T22:00:00Z"), h), "31 décembre 2025 à 23:00");
 }
 
 TEST_F(CommandesSauvegardeTest, sansHoteLesCommandesRepondentPourLeNavigateur) {

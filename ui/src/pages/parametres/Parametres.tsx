@@ -3,6 +3,7 @@
 import type { ComponentChildren } from 'preact';
 import { Bouton } from '../../components';
 import type { ProprietesPage } from '../index';
+import { PanneauSauvegarde } from './PanneauSauvegarde';
 
 function Section({ numero, titre, action, children }: { numero: string; titre: string; action?: ComponentChildren; children: ComponentChildren }) {
   return (
@@ -63,10 +64,7 @@ export function Parametres({ structure, onEditStructure }: ProprietesPage) {
         <p class="settingsNote">Configuration prévue pour une prochaine étape. Aucun réglage existant n'est modifié.</p>
       </Section>
 
-      {/* Section 03: the backup panel takes this place. */}
-      <Section numero="03 · PROTECTION" titre="💾 Données et sauvegardes">
-        <p class="settingsText">Les sauvegardes et la restauration ne sont pas encore disponibles dans cette version.</p>
-      </Section>
+      <PanneauSauvegarde />
 
       <Section numero="04 · APPLICATION" titre="Application">
         <div class="settingsTiles">

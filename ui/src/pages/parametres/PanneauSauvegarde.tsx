@@ -1,0 +1,196 @@
+// Section 03 of the settings page: back up now, open the backup folder, restore a chosen file
+// after its check and a confirmation, and switch the daily automatic backup on or off.
+// Every text it shows comes from the core; the panel only lays them out.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { Bouton } from '../../components';
+import {
+  activerSauvegardeAutomatique,
+  enregistrerSauvegarde,
+  etatSauvegardes,
+  ouvrirDossierSauvegardes,
+  restaurerSauvegarde,
+  verifierSauvegarde,
+  type Confirmation,
+  type EtatSauvegardes,
+} from '../../hote/sauvegardes';
+
+const REDEMARRAGE_MS = 1500;
+
+interface Message {
+  texte: string;
+  succes: boolean;
+}
+
+interface FichierVerifie {
+  contenu: string;
+  confirmation: Confirmation;
+}
+
+function texteErreur(e: unknown): string {
+  return e instanceof Error ? e.message : String(e);
+}
+
+export function PanneauSauvegarde() {
+  const [etat, setEtat] = useState<EtatSauvegardes | null>(null);
+  const [occupe, setOccupe] = useState(false);
+  const [message, setMessage] = useState<Message | null>(null);
+  const [enAttente, setEnAttente] = useState<FichierVerifie | null>(null);
+  const choix = useRef<HTMLInputElement>(null);
+
+  const relire = () => etatSauvegardes().then(setEtat, (e) => setMessage({ texte: texteErreur(e), succes: false }));
+  useEffect(() => {
+    relire();
+  }, []);
+
+  const sauvegarder = async () => {
+    setOccupe(true);
+    try {
+      const r = await enregistrerSauvegarde();
+      setMessage({ texte: r.notice, succes: true });
+    } catch (e) {
+      setMessage({ texte: texteErreur(e), succes: false });
+    } finally {
+      setOccupe(false);
+      relire();
+    }
+  };
+
+  const ouvrirDossier = async () => {
+    try {
+      await ouvrirDossierSauvegardes();
+    } catch (e) {
+      setMessage({ texte: texteErreur(e), succes: false });
+    }
+  };
+
+  const changerAutomatique = async (active: boolean) => {
+    try {
+      await activerSauvegardeAutomatique(active);
+    } catch (e) {
+      setMessage({ texte: texteErreur(e), succes: false });
+    }
+    relire();
+  };
+
+  const fichierChoisi = async (entree: HTMLInputElement) => {
+    const fichier = entree.files?.[0];
+    // Emptied at once, so that the same file can be chosen again.
+    entree.value = '';
+    setMessage(null);
+    setEnAttente(null);
+    if (!fichier) return;
+    try {
+      const contenu = await fichier.text();
+      setEnAttente({ contenu, confirmation: await verifierSauvegarde(contenu) });
+    } catch (e) {
+      setMessage({ texte: texteErreur(e), succes: false });
+    }
+  };
+
+  const restaurer = async () => {
+    if (!enAttente) return;
+    setOccupe(true);
+    try {
+      const r = await restaurerSauvegarde(enAttente.contenu);
+      setEnAttente(null);
+      setMessage({ texte: r.notice, succes: true });
+      // The whole interface starts again on the restored tables.
+      setTimeout(() => window.location.reload(), REDEMARRAGE_MS);
+    } catch (e) {
+      setEnAttente(null);
+      setMessage({ texte: texteErreur(e), succes: false });
+      setOccupe(false);
+      relire();
+    }
+  };
+
+  return (
+    <section class="panel settingsSection panneauSauvegarde">
+      <div class="settingsSectionHead">
+        <div>
+          <p class="eyebrow">03 · PROTECTION</p>
+          <h2>💾 Données et sauvegardes</h2>
+        </div>
+      </div>
+
+      <div class="sauvegardeTuiles">
+        <div class="settingsTile">
+          <small>Dernière sauvegarde</small>
+          <strong class={etat?.derniereAncienne === false ? 'sauvegardeRecente' : 'sauvegardeAncienne'}>
+            {etat?.derniere ?? '…'}
+          </strong>
+        </div>
+        <div class="settingsTile">
+          <small>Données actuelles</small>
+          <strong>{etat?.enregistrements ?? '…'}</strong>
+        </div>
+        <label class="settingsTile sauvegardeAuto">
+          <input
+            type="checkbox"
+            checked={etat?.automatique ?? true}
+            disabled={!etat}
+            onChange={(e) => changerAutomatique(e.currentTarget.checked)}
+          />
+          <span>
+            <strong>Sauvegarde automatique</strong>
+            <small>une par jour au démarrage, 14 jours conservés</small>
+          </span>
+        </label>
+      </div>
+
+      <div class="sauvegardeActions">
+        <Bouton variante="principal" disabled={occupe} onClick={sauvegarder}>
+          💾 Sauvegarder maintenant
+        </Bouton>
+        <Bouton variante="secondaire" onClick={ouvrirDossier}>
+          📂 Ouvrir le dossier des sauvegardes
+        </Bouton>
+        <Bouton variante="secondaire" disabled={occupe} onClick={() => choix.current?.click()}>
+          ♻️ Restaurer une sauvegarde…
+        </Bouton>
+        <input
+          ref={choix}
+          type="file"
+          accept=".json,application/json"
+          aria-label="Fichier de sauvegarde à restaurer"
+          hidden
+          onChange={(e) => fichierChoisi(e.currentTarget)}
+        />
+      </div>
+
+      {message && (
+        <p role="status" class={message.succes ? 'sauvegardeMessage succes' : 'sauvegardeMessage echec'}>
+          {message.texte}
+        </p>
+      )}
+
+      {enAttente && (
+        <div class="sauvegardeConfirmation" role="group" aria-label="Restaurer cette sauvegarde ?">
+          <strong>Restaurer cette sauvegarde ?</strong>
+          <p>{enAttente.confirmation.logiciel}</p>
+          <p>{enAttente.confirmation.creeLe}</p>
+          <p>{enAttente.confirmation.contenu}</p>
+          <p>Contrôle d'intégrité : ✓ fichier complet et non modifié</p>
+          <p class="sauvegardeAvertissement">
+            Toutes les données actuelles ({enAttente.confirmation.actuels}) seront <b>remplacées</b>. Une copie de
+            sécurité de l'état actuel est d'abord enregistrée automatiquement (« avant-restauration »).
+          </p>
+          <div class="sauvegardeActions">
+            <Bouton variante="secondaire" disabled={occupe} onClick={() => setEnAttente(null)}>
+              Annuler
+            </Bouton>
+            <Bouton variante="dangerPlein" disabled={occupe} onClick={restaurer}>
+              Remplacer mes données par cette sauvegarde
+            </Bouton>
+          </div>
+        </div>
+      )}
+
+      <p class="sauvegardeConseil">
+        Les sauvegardes sont enregistrées dans <b>Documents › KEMORA Sauvegardes</b>. Copiez ce dossier{' '}
+        <b>chaque semaine sur une clé USB</b> et rangez cette clé hors du bureau. Après une panne, un vol ou un
+        changement d’ordinateur, restaurez la dernière sauvegarde.
+      </p>
+    </section>
+  );
+}
