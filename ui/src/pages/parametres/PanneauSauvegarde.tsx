@@ -114,17 +114,17 @@ export function PanneauSauvegarde() {
       </div>
 
       <div class="sauvegardeTuiles">
-        <div class="settingsTile">
+        <div class="sauvegardeTuile">
           <small>Dernière sauvegarde</small>
           <strong class={etat?.derniereAncienne === false ? 'sauvegardeRecente' : 'sauvegardeAncienne'}>
             {etat?.derniere ?? '…'}
           </strong>
         </div>
-        <div class="settingsTile">
+        <div class="sauvegardeTuile">
           <small>Données actuelles</small>
           <strong>{etat?.enregistrements ?? '…'}</strong>
         </div>
-        <label class="settingsTile sauvegardeAuto">
+        <label class="sauvegardeTuile sauvegardeAuto">
           <input
             type="checkbox"
             checked={etat?.automatique ?? true}
