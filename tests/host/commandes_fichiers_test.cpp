@@ -37,14 +37,6 @@ std::string html(std::size_t taille, const std::string& tete = "<!doctype html>"
 
 class CommandesFichiersTest : public ::testing::Test, protected AvecDossierPersonnel {
  protected:
-  std::string erreur(auto&& appel) {
-    try {
-      appel();
-    } catch (const Refus& r) {
-      return r.what();
-    }
-    return "(aucune erreur)";
-  }
   json::object sauvegarde(const std::string& contenu, const std::string& horodatage, const std::string& motif) {
     return fichiers.sauvegarder({{"contenu", contenu}, {"horodatage", horodatage}, {"motif", motif}});
   }

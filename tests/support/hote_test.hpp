@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store/refus.hpp"
 #include "host/commandes_fichiers.hpp"
 #include "host/plateforme.hpp"
 #include "tests/support/magasin_test.hpp"
@@ -56,6 +57,16 @@ class VariableEnvironnement {
   const char* nom_;
   std::optional<std::string> ancienne_;
 };
+
+// The text of the Refus the call throws, or "(aucune erreur)".
+inline std::string erreur(auto&& appel) {
+  try {
+    appel();
+  } catch (const Refus& r) {
+    return r.what();
+  }
+  return "(aucune erreur)";
+}
 
 inline std::string lireFichier(const fs::path& chemin) {
   std::ifstream f(chemin, std::ios::binary);

@@ -31,14 +31,6 @@ class SauvegardeTest : public AvecMagasin, protected AvecDossierPersonnel {
     for (const std::string& c : support->cles()) t[c] = support->lire(c).value_or("");
     return t;
   }
-  std::string erreur(auto&& appel) {
-    try {
-      appel();
-    } catch (const Refus& r) {
-      return r.what();
-    }
-    return "(aucune erreur)";
-  }
   // A backup document with the digest recomputed over the given members, in the given order.
   static std::string documentAvec(const json::object& donnees) {
     json::object d{{"format", "kemora-sauvegarde"},
