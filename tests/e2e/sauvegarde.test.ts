@@ -63,7 +63,7 @@ describe('paramètres · données et sauvegardes', () => {
       "Toutes les données actuelles (0 enregistrement(s)) seront remplacées. Une copie de sécurité de l'état actuel est d'abord enregistrée automatiquement (« avant-restauration »).",
     ]);
     await boite.getByRole('button', { name: 'Annuler' }).click();
-    expect(await boite.count()).toBe(0);
+    await expect.poll(() => boite.count()).toBe(0);
 
     // The same file chosen again, confirmed: the interface starts again on its data.
     await choisir(page, exemple);
@@ -82,7 +82,7 @@ describe('paramètres · données et sauvegardes', () => {
         'Sauvegarde terminée : 3 enregistrement(s) dans « Téléchargements du navigateur / sauvegarde-pisciculture-2025-06-14-110000.json ».',
       );
     expect(await message(page).getAttribute('class')).toContain('succes');
-    expect(await tuile(page, 'Dernière sauvegarde').textContent()).toBe('14 juin 2025 à 11:00');
+    await expect.poll(() => tuile(page, 'Dernière sauvegarde').textContent()).toBe('14 juin 2025 à 11:00');
     const copie = join(serveur.dossier, 'copie.json');
     await fichier.saveAs(copie);
     const texte = readFileSync(copie, 'utf8');
