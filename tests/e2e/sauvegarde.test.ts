@@ -28,7 +28,7 @@ describe('paramètres · données et sauvegardes', () => {
   const panneau = (page: Page) => page.locator('.panneauSauvegarde');
   const message = (page: Page) => panneau(page).getByRole('status');
   const tuile = (page: Page, libelle: string) =>
-    panneau(page).locator('.sauvegardeTuile', { hasText: libelle }).locator('strong');
+    panneau(page).locator('.settingsTile', { hasText: libelle }).locator('strong');
 
   async function choisir(page: Page, chemin: string) {
     await panneau(page).getByLabel('Fichier de sauvegarde à restaurer').setInputFiles(chemin);

@@ -114,17 +114,17 @@ export function PanneauSauvegarde() {
       </div>
 
       <div class="sauvegardeTuiles">
-        <div class="sauvegardeTuile">
+        <div class="settingsTile">
           <small>Dernière sauvegarde</small>
           <strong class={etat?.derniereAncienne === false ? 'sauvegardeRecente' : 'sauvegardeAncienne'}>
             {etat?.derniere ?? '…'}
           </strong>
         </div>
-        <div class="sauvegardeTuile">
+        <div class="settingsTile">
           <small>Données actuelles</small>
           <strong>{etat?.enregistrements ?? '…'}</strong>
         </div>
-        <label class="sauvegardeTuile sauvegardeAuto">
+        <label class="settingsTile sauvegardeAuto">
           <input
             type="checkbox"
             checked={etat?.automatique ?? true}
