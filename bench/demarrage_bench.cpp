@@ -4,7 +4,7 @@
 
 #include "bench/commun/jeux.hpp"
 #include "bench/commun/rapport.hpp"
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 #include "core/store/cles.hpp"
 
 namespace kemora::banc {

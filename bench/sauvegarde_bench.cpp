@@ -5,9 +5,9 @@
 #include "bench/commun/jeux.hpp"
 #include "bench/commun/rapport.hpp"
 #include "core/store/json_texte.hpp"
-#include "core/store/sauvegarde/document.hpp"
-#include "core/store/sauvegarde/restauration.hpp"
-#include "core/store/sauvegarde/verification.hpp"
+#include "core/sauvegarde/document.hpp"
+#include "core/sauvegarde/restauration.hpp"
+#include "core/sauvegarde/verification.hpp"
 
 namespace kemora::banc {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 #include "core/store/horloge.hpp"
 #include "core/store/store.hpp"
 #include "host/commandes_fichiers.hpp"

@@ -9,7 +9,7 @@
 
 #include "core/oversight/rapports/noms.hpp"
 #include "core/store/refus.hpp"
-#include "core/store/sauvegarde/document.hpp"
+#include "core/sauvegarde/document.hpp"
 #include "host/fichier_sortie.hpp"
 
 namespace kemora {

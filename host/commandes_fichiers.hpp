@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/api/registre.hpp"
-#include "core/store/sauvegarde/enregistrement.hpp"
+#include "core/registre/registre.hpp"
+#include "core/sauvegarde/enregistrement.hpp"
 #include "host/plateforme.hpp"
 
 namespace kemora {

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the window and the tests need; does nothing when all are present.
 set -euo pipefail
 PAQUETS=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libboost-json1.81-dev libsqlite3-dev libsodium-dev libbrotli-dev zlib1g-dev
   libhpdf-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev

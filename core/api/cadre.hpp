@@ -1,7 +1,7 @@
 #pragma once
 #include <boost/json.hpp>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 
 namespace kemora {
 

@@ -1,7 +1,7 @@
 // The one list of command groups: each register adds its own.
 #include "core/api/cadre.hpp"
 #include "core/api/references.hpp"
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 #include "core/production/bassins/bassins.hpp"
 #include "core/production/eau/eau.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
@@ -9,7 +9,7 @@
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/structure/structure.hpp"
-#include "core/store/sauvegarde/commandes.hpp"
+#include "core/api/sauvegarde.hpp"
 
 namespace kemora {
 

@@ -37,12 +37,32 @@ Store::Store(std::unique_ptr<Support> support, const Horloge& horloge)
   version_ = support_->version();
 }
 
+Ecriture Ecriture::ajouter(std::string cle, json::object fiche) {
+  return {std::move(cle), std::nullopt, {Modification{Modification::Type::Ajouter, {}, std::move(fiche)}}};
+}
+Ecriture Ecriture::remplacer(std::string cle, std::string id, json::object fiche) {
+  return {std::move(cle), std::nullopt, {Modification{Modification::Type::Remplacer, std::move(id), std::move(fiche)}}};
+}
+Ecriture Ecriture::retirer(std::string cle, std::string id) {
+  return {std::move(cle), std::nullopt, {Modification{Modification::Type::Retirer, std::move(id), {}}}};
+}
+
 void Store::rafraichir() {
   const std::int64_t v = support_->version();
   if (v != version_) {
-    cache_.clear();
+    toutChange();
     version_ = v;
   }
+}
+
+void Store::toutChange() {
+  cache_.clear();
+  epoque_ = ++sequence_;
+}
+
+std::uint64_t Store::compteur(std::string_view cle) {
+  auto it = changements_.find(cle);
+  return it == changements_.end() ? epoque_ : std::max(it->second, epoque_);
 }
 
 Store::Entree& Store::entree(std::string_view cle) {
@@ -116,6 +136,34 @@ Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
                          " » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu."};
     }
   }
+  // Record changes become the table's new value here; the store writes whole texts for now.
+  for (std::size_t k = 0; k < ecritures.size(); ++k) {
+    Ecriture& e = ecritures[k];
+    if (e.modifications.empty()) continue;
+    // Several changes of one table in a commit build on each other.
+    const json::value* precedente = nullptr;
+    for (std::size_t j = 0; j < k; ++j)
+      if (ecritures[j].cle == e.cle && ecritures[j].valeur) precedente = &*ecritures[j].valeur;
+    json::array table = precedente && precedente->is_array() ? precedente->get_array() : *lireTableEntiere(e.cle);
+    for (auto& m : e.modifications) {
+      if (m.type == Modification::Type::Ajouter) {
+        table.insert(table.begin(), json::value(std::move(m.fiche)));
+        continue;
+      }
+      auto it = std::find_if(table.begin(), table.end(), [&](const json::value& v) {
+        const json::object* o = v.if_object();
+        const json::value* id = o ? o->if_contains("id") : nullptr;
+        return id && id->is_string() && id->get_string() == m.id;
+      });
+      if (it == table.end()) return {};
+      if (m.type == Modification::Type::Remplacer)
+        *it = json::value(std::move(m.fiche));
+      else
+        table.erase(it);
+    }
+    e.valeur = json::value(std::move(table));
+    e.modifications.clear();
+  }
   std::vector<std::string> textes;
   textes.reserve(ecritures.size());
   for (const auto& e : ecritures) textes.push_back(e.valeur ? texteJson(*e.valeur) : std::string());
@@ -136,6 +184,7 @@ Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
     return {};
   }
   for (auto& e : ecritures) {
+    changements_.insert_or_assign(e.cle, ++sequence_);
     Entree neuve;
     neuve.present = e.valeur.has_value();
     if (e.valeur) neuve.valeur = std::make_shared<const json::value>(std::move(*e.valeur));
@@ -150,7 +199,8 @@ void Store::enregistrer(std::vector<Ecriture> ecritures, std::string_view notice
 }
 
 bool Store::ecrireTextes(const std::vector<std::pair<std::string, std::optional<std::string>>>& textes) {
-  for (const auto& [c, t] : textes) cache_.erase(c);
+  // Restore and raw settings writes: whatever was derived from any table is rebuilt.
+  toutChange();
   if (!support_->commencer()) return false;
   for (const auto& [c, t] : textes) {
     if (!(t ? support_->ecrire(c, *t) : support_->supprimer(c))) {

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,10 +26,25 @@ struct TableControlee {
   bool erreur = false;
 };
 
-// One key of a commit: its new value, or nothing to remove the key.
+// One change of a list table, by record: a new record goes to the head (tables are newest
+// first), a replaced record keeps its place, a removed one leaves the table.
+struct Modification {
+  enum class Type { Ajouter, Remplacer, Retirer };
+  Type type = Type::Ajouter;
+  std::string id;      // Remplacer, Retirer: the record's text id
+  json::object fiche;  // Ajouter, Remplacer: the whole record
+};
+
+// One key of a commit: its new value, or nothing to remove the key; or, when modifications is
+// not empty, the record changes of a list table (only those records are written).
 struct Ecriture {
   std::string cle;
   std::optional<json::value> valeur;
+  std::vector<Modification> modifications = {};
+
+  static Ecriture ajouter(std::string cle, json::object fiche);
+  static Ecriture remplacer(std::string cle, std::string id, json::object fiche);
+  static Ecriture retirer(std::string cle, std::string id);
 };
 
 struct Validation {
@@ -69,6 +85,24 @@ class Store {
   // Every stored key except the backup bookkeeping keys, in ascending order.
   std::vector<std::string> clesSauvegardees();
 
+  // Change counter of a table: grows with every commit that writes it; every counter grows
+  // when a restore or another process changes the file. Kept views compare them.
+  std::uint64_t compteur(std::string_view cle);
+
+  // A value derived from tables, computed once and kept until one of those tables changes.
+  template <class T, class Calcul>
+  std::shared_ptr<const T> garder(std::string_view nom, std::initializer_list<std::string_view> cles, Calcul&& calcul) {
+    std::vector<std::uint64_t> versions;
+    versions.reserve(cles.size());
+    for (std::string_view c : cles) versions.push_back(compteur(c));
+    auto it = derives_.find(nom);
+    if (it != derives_.end() && it->second.versions == versions)
+      return std::static_pointer_cast<const T>(it->second.valeur);
+    auto valeur = std::make_shared<const T>(calcul());
+    derives_.insert_or_assign(std::string(nom), Derive{std::move(versions), valeur});
+    return valeur;
+  }
+
   std::string maintenantIso() const;
   const Horloge& horloge() const { return horloge_; }
   Support& support() { return *support_; }
@@ -84,8 +118,19 @@ class Store {
 
   std::unique_ptr<Support> support_;
   const Horloge& horloge_;
+  struct Derive {
+    std::vector<std::uint64_t> versions;
+    std::shared_ptr<const void> valeur;
+  };
+  void toutChange();
+
   std::map<std::string, Entree, std::less<>> cache_;
   std::int64_t version_ = -1;
+  // Counters: sequence_ grows with every change; a table's counter is its last change, but
+  // never below epoque_, the last change of everything.
+  std::uint64_t sequence_ = 1, epoque_ = 1;
+  std::map<std::string, std::uint64_t, std::less<>> changements_;
+  std::map<std::string, Derive, std::less<>> derives_;
 };
 
 }  // namespace kemora

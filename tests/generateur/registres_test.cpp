@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/generateur/generateur.hpp"
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
 #include "tests/support/magasin_test.hpp"

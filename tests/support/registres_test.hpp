@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
 #include "tests/support/magasin_test.hpp"

@@ -2,7 +2,7 @@
 // four figures; the form's defaults and choices (a type brings its default density).
 #include <unordered_map>
 
-#include "core/api/vue_registre.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/bassins/bassins.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/contexte.hpp"

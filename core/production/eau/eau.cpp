@@ -1,7 +1,7 @@
 #include "core/production/eau/eau.hpp"
 
-#include "core/api/registre_metier.hpp"
-#include "core/api/vue_registre.hpp"
+#include "core/registre/registre_metier.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/eau/controle.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 
 namespace kemora::eau {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "core/api/vue_registre.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/eau/controle.hpp"
 #include "core/production/eau/eau.hpp"
 #include "core/store/champs.hpp"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/api/registre_metier.hpp"
-#include "core/api/vue_registre.hpp"
+#include "core/registre/registre_metier.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/api/vue_registre.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/store/champs.hpp"

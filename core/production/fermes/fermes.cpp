@@ -1,6 +1,6 @@
 #include "core/production/fermes/fermes.hpp"
 
-#include "core/api/registre_metier.hpp"
+#include "core/registre/registre_metier.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 

@@ -2,7 +2,7 @@
 // stat cards, the dialog's defaults and choices.
 #include <unordered_map>
 
-#include "core/api/vue_registre.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/fermes/fermes.hpp"
 #include "core/production/figures/contexte.hpp"
 #include "core/production/figures/etat_lot.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 
 namespace kemora {
 class ContexteProduction;

@@ -1,6 +1,6 @@
 // Moves of a batch in progress: a transfer to another pond, and closing it (lost or harvested).
-#include "core/api/formulaire.hpp"
-#include "core/api/vue_registre.hpp"
+#include "core/registre/formulaire.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/store/champs.hpp"

@@ -1,5 +1,5 @@
 // Deleting a batch: refused while any record points to it; batches are closed instead.
-#include "core/api/registre_metier.hpp"
+#include "core/registre/registre_metier.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/store/champs.hpp"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 
 namespace kemora::pisciculteurs {
 

@@ -2,7 +2,7 @@
 #include <set>
 #include <string>
 
-#include "core/api/vue_registre.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"

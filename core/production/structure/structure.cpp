@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/api/formulaire.hpp"
+#include "core/registre/formulaire.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
 

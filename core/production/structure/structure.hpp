@@ -4,7 +4,7 @@
 //   "structure.enregistrer" {fiche}   → {ok: true, notice, structure} | {ok: false, notice, champ}
 #include <boost/json.hpp>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 
 namespace kemora::structure {
 

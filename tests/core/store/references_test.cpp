@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 #include "core/store/json_texte.hpp"
 #include "tests/support/magasin_test.hpp"
 

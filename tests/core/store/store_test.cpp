@@ -198,5 +198,49 @@ INSTANTIATE_TEST_SUITE_P(Cas, InstantsIso,
                                            CasInstant{"2025-13-14T10:00:00Z", std::nullopt},
                                            CasInstant{"2025-06-14T10:00:00", std::nullopt}));
 
+
+TEST_F(AvecMagasin, modificationsParFicheAjoutentEnTeteRemplacentEnPlaceEtRetirent) {
+  ASSERT_TRUE(support->ecrire(lots, R"([{"id":"a","n":1},{"id":"b","n":2}])"));
+  std::vector<Ecriture> e;
+  e.push_back(Ecriture::ajouter(lots, json::object{{"id", "c"}}));
+  e.push_back(Ecriture::remplacer(lots, "b", json::object{{"id", "b"}, {"n", 3}}));
+  e.push_back(Ecriture::retirer(lots, "a"));
+  ASSERT_TRUE(store->validerEcritures(std::move(e)).ok);
+  EXPECT_EQ(*support->lire(lots), R"([{"id":"c"},{"id":"b","n":3}])");
+
+  // A record that is not there refuses the whole commit.
+  std::vector<Ecriture> absent;
+  absent.push_back(Ecriture::ajouter(stocks, json::object{{"id", "s"}}));
+  absent.push_back(Ecriture::retirer(lots, "zz"));
+  EXPECT_FALSE(store->validerEcritures(std::move(absent)).ok);
+  EXPECT_FALSE(support->lire(stocks).has_value());
+  EXPECT_EQ(*support->lire(lots), R"([{"id":"c"},{"id":"b","n":3}])");
+}
+
+TEST_F(AvecMagasin, valeurDeriveeGardeeJusquAuChangementDeSesTables) {
+  ASSERT_TRUE(support->ecrire(lots, R"([{"id":"a"}])"));
+  int calculs = 0;
+  auto taille = [&] {
+    ++calculs;
+    return store->lireTable(lots)->size();
+  };
+  EXPECT_EQ(*store->garder<std::size_t>("taille", {lots}, taille), 1u);
+  EXPECT_EQ(*store->garder<std::size_t>("taille", {lots}, taille), 1u);
+  EXPECT_EQ(calculs, 1);
+
+  ASSERT_TRUE(store->ecrireTable(stocks, json::array{}));  // another table: still kept
+  EXPECT_EQ(*store->garder<std::size_t>("taille", {lots}, taille), 1u);
+  EXPECT_EQ(calculs, 1);
+
+  ASSERT_TRUE(store->ecrireTable(lots, json::array{json::object{{"id", "a"}}, json::object{{"id", "b"}}}));
+  EXPECT_EQ(*store->garder<std::size_t>("taille", {lots}, taille), 2u);
+  EXPECT_EQ(calculs, 2);
+
+  // A restore rewrites texts underneath: everything derived is rebuilt.
+  ASSERT_TRUE(store->ecrireTextes({{lots, std::string("[]")}}));
+  EXPECT_EQ(*store->garder<std::size_t>("taille", {lots}, taille), 0u);
+  EXPECT_EQ(calculs, 3);
+}
+
 }  // namespace
 }  // namespace kemora

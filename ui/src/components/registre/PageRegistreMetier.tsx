@@ -7,7 +7,7 @@
 //   }
 //
 // The core answers the commands "<commande>.page", ".enregistrer", ".supprimer" and
-// ".controlerSuppression" (core/api/registre_metier.hpp); every action answers the refreshed view.
+// ".controlerSuppression" (core/registre/registre_metier.hpp); every action answers the refreshed view.
 import { useState } from 'preact/hooks';
 import { invoke } from '../../bridge';
 import { useCadre } from '../../frame/contexte';

@@ -1,4 +1,4 @@
-#include "core/api/formulaire.hpp"
+#include "core/registre/formulaire.hpp"
 
 #include <cctype>
 #include <charconv>

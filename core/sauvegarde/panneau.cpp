@@ -1,11 +1,11 @@
-#include "core/store/sauvegarde/panneau.hpp"
+#include "core/sauvegarde/panneau.hpp"
 
 #include <array>
 #include <cstdio>
 
 #include "core/store/cles.hpp"
 #include "core/store/nombres.hpp"
-#include "core/store/sauvegarde/document.hpp"
+#include "core/sauvegarde/document.hpp"
 
 namespace kemora {
 

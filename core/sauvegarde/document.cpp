@@ -1,4 +1,4 @@
-#include "core/store/sauvegarde/document.hpp"
+#include "core/sauvegarde/document.hpp"
 
 #include <sodium.h>
 

@@ -1,8 +1,8 @@
-#include "core/store/sauvegarde/verification.hpp"
+#include "core/sauvegarde/verification.hpp"
 
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"
-#include "core/store/sauvegarde/document.hpp"
+#include "core/sauvegarde/document.hpp"
 
 namespace kemora {
 

@@ -1,4 +1,4 @@
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"

@@ -4,21 +4,21 @@
 
 #include <map>
 
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"
-#include "core/store/sauvegarde/document.hpp"
-#include "core/store/sauvegarde/enregistrement.hpp"
-#include "core/store/sauvegarde/panneau.hpp"
-#include "core/store/sauvegarde/restauration.hpp"
-#include "core/store/sauvegarde/verification.hpp"
+#include "core/sauvegarde/document.hpp"
+#include "core/sauvegarde/enregistrement.hpp"
+#include "core/sauvegarde/panneau.hpp"
+#include "core/sauvegarde/restauration.hpp"
+#include "core/sauvegarde/verification.hpp"
 #include "tests/support/hote_test.hpp"
 
 namespace kemora::test {
 namespace {
 
-const fs::path fixture = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "fixtures" /
+const fs::path fixture = fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" /
                          "sauvegarde-exemple.json";
 
 using Textes = std::map<std::string, std::string>;

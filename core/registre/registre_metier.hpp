@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/api/formulaire.hpp"
-#include "core/api/registre.hpp"
+#include "core/registre/formulaire.hpp"
+#include "core/registre/registre.hpp"
 
 namespace kemora {
 

@@ -3,8 +3,8 @@
 // table replaced in one store transaction, so a refused write leaves the old tables whole.
 #include <optional>
 
-#include "core/store/sauvegarde/enregistrement.hpp"
-#include "core/store/sauvegarde/verification.hpp"
+#include "core/sauvegarde/enregistrement.hpp"
+#include "core/sauvegarde/verification.hpp"
 #include "core/store/store.hpp"
 
 namespace kemora {

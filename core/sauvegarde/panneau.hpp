@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/store/sauvegarde/enregistrement.hpp"
-#include "core/store/sauvegarde/verification.hpp"
+#include "core/sauvegarde/enregistrement.hpp"
+#include "core/sauvegarde/verification.hpp"
 #include "core/store/store.hpp"
 
 namespace kemora {

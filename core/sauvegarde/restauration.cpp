@@ -1,4 +1,4 @@
-#include "core/store/sauvegarde/restauration.hpp"
+#include "core/sauvegarde/restauration.hpp"
 
 #include "core/store/cles.hpp"
 #include "core/store/refus.hpp"

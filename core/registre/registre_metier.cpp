@@ -1,4 +1,4 @@
-#include "core/api/registre_metier.hpp"
+#include "core/registre/registre_metier.hpp"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "core/api/vue_registre.hpp"
+#include "core/registre/vue_registre.hpp"
 
 #include "core/store/champs.hpp"
 #include "core/store/nombres.hpp"

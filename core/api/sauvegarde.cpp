@@ -1,13 +1,13 @@
 // Commands of the backup panel (settings page) and of the frame's start step.
-#include "core/store/sauvegarde/commandes.hpp"
+#include "core/api/sauvegarde.hpp"
 
 #include "core/store/cles.hpp"
 #include "core/store/refus.hpp"
-#include "core/store/sauvegarde/document.hpp"
-#include "core/store/sauvegarde/enregistrement.hpp"
-#include "core/store/sauvegarde/panneau.hpp"
-#include "core/store/sauvegarde/restauration.hpp"
-#include "core/store/sauvegarde/verification.hpp"
+#include "core/sauvegarde/document.hpp"
+#include "core/sauvegarde/enregistrement.hpp"
+#include "core/sauvegarde/panneau.hpp"
+#include "core/sauvegarde/restauration.hpp"
+#include "core/sauvegarde/verification.hpp"
 
 namespace kemora {
 

@@ -1,11 +1,11 @@
-#include "core/store/sauvegarde/enregistrement.hpp"
+#include "core/sauvegarde/enregistrement.hpp"
 
 #include <cstdio>
 
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/json_texte.hpp"
-#include "core/store/sauvegarde/document.hpp"
+#include "core/sauvegarde/document.hpp"
 
 namespace kemora {
 

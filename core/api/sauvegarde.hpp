@@ -1,5 +1,5 @@
 #pragma once
-#include "core/api/registre.hpp"
+#include "core/registre/registre.hpp"
 
 namespace kemora {
 
