@@ -19,7 +19,7 @@ namespace {
 constexpr const char* texteHote = "Accès refusé : adresse d’origine non autorisée.";
 constexpr const char* texteOrigine = "Accès refusé : page d’origine non autorisée.";
 constexpr const char* texteJeton = "Accès refusé : jeton de session absent ou invalide.";
-constexpr const char* texteTropGros = "Requête refusée : son contenu dépasse 64 Mo.";
+constexpr const char* texteTropGros = "Requête refusée : son contenu dépasse 128 Mo.";
 constexpr const char* texteSansLongueur = "Requête refusée : la taille de son contenu doit être annoncée.";
 
 std::string jetonAleatoire() {

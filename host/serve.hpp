@@ -11,8 +11,9 @@ namespace kemora {
 // Header that carries the session token on every command request.
 inline constexpr const char* enteteJeton = "X-Kemora-Jeton";
 
-// Above the largest backup a restore sends; a larger body is refused before it is read.
-inline constexpr std::uint64_t tailleMaxCorps = 64ull * 1024 * 1024;
+// Above the largest restore a browser sends: a backup of 60 MB (the backup limit) grows by about a
+// quarter once quoted again inside the command's JSON (the L data set sends 72.6 MB).
+inline constexpr std::uint64_t tailleMaxCorps = 128ull * 1024 * 1024;
 
 // Serves until SIGINT or SIGTERM; prints the address with the session token first.
 int servir(Application& application, int port);

@@ -31,7 +31,7 @@ namespace json = boost::json;
 constexpr const char* texteJeton = "Accès refusé : jeton de session absent ou invalide.";
 constexpr const char* texteOrigine = "Accès refusé : page d’origine non autorisée.";
 constexpr const char* texteHote = "Accès refusé : adresse d’origine non autorisée.";
-constexpr const char* texteTropGros = "Requête refusée : son contenu dépasse 64 Mo.";
+constexpr const char* texteTropGros = "Requête refusée : son contenu dépasse 128 Mo.";
 constexpr const char* texteSansLongueur = "Requête refusée : la taille de son contenu doit être annoncée.";
 
 // ---- The decision from the headers alone -------------------------------------------------
