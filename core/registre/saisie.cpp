@@ -16,6 +16,11 @@ const std::string noteTropLongue =
     "Note trop longue : " + afficherNombre(static_cast<double>(longueurNote), 0) + " caractères au plus.";
 }  // namespace
 
+const json::object& Saisie::sansModele() {
+  static const json::object vide;
+  return vide;
+}
+
 const json::value* Saisie::valeur(std::string_view champ) const {
   if (const json::value* v = formulaire_.if_contains(champ)) return v;
   return modele_.if_contains(champ);
@@ -26,7 +31,7 @@ bool Saisie::inchange(std::string_view champ, const json::value& v) const {
   return stockee && *stockee == v;
 }
 
-std::string_view Saisie::texteOuRefus(std::string_view champ, std::string_view notice) const {
+std::string_view Saisie::texteExact(std::string_view champ, std::string_view notice) const {
   const json::value* v = valeur(champ);
   if (!v) return {};
   if (!v->is_string()) throw RefusFormulaire(std::string(champ), std::string(notice));
@@ -38,7 +43,7 @@ json::value Saisie::texteBorne(std::string_view champ, Espaces espaces, std::siz
   const json::value* v = valeur(champ);
   if (!v) return json::string();
   if (inchange(champ, *v)) return *v;
-  std::string_view t = texteOuRefus(champ, texteAttendu);
+  std::string_view t = texteExact(champ, texteAttendu);
   if (espaces == Espaces::Retires) t = sansEspaces(t);
   if (nombreDeCaracteres(t) > longueur) throw RefusFormulaire(std::string(champ), std::string(notice));
   return json::string(t);
@@ -56,22 +61,22 @@ json::value Saisie::choix(std::string_view champ, std::span<const std::string_vi
                           std::string_view notice) const {
   const json::value* v = valeur(champ);
   // A field an older record never had, and the form did not send, stays empty as it reads.
-  if (!v) return json::string();
-  if (inchange(champ, *v)) return *v;
-  const std::string_view t = texteOuRefus(champ, notice);
-  if (std::find(liste.begin(), liste.end(), t) == liste.end())
+  if (!v && stocke_) return json::string();
+  if (v && inchange(champ, *v)) return *v;
+  const std::string_view t = texteExact(champ, notice);
+  if (!v || std::find(liste.begin(), liste.end(), t) == liste.end())
     throw RefusFormulaire(std::string(champ), std::string(notice));
   return json::string(t);
 }
 
 std::string Saisie::date(std::string_view champ, std::string_view notice) const {
-  const std::string_view d = texteOuRefus(champ, notice);
+  const std::string_view d = texteExact(champ, notice);
   if (!dateReelle(d)) throw RefusFormulaire(std::string(champ), std::string(notice));
   return std::string(d);
 }
 
 std::string Saisie::heure(std::string_view champ, std::string_view notice) const {
-  const std::string_view h = texteOuRefus(champ, notice);
+  const std::string_view h = texteExact(champ, notice);
   if (!heureValide(h)) throw RefusFormulaire(std::string(champ), std::string(notice));
   return std::string(h);
 }
@@ -88,7 +93,7 @@ std::optional<double> Saisie::decimal(std::string_view champ) const {
 
 std::string Saisie::lien(std::string_view champ, const IndexParId& table, std::string_view notice,
                          Lien genre) const {
-  const std::string_view id = texteOuRefus(champ, notice);
+  const std::string_view id = texteExact(champ, notice);
   if (id.empty() ? genre == Lien::Obligatoire : !table.contains(id))
     throw RefusFormulaire(std::string(champ), std::string(notice));
   return std::string(id);

@@ -37,6 +37,8 @@ class Saisie {
   // when the form gives them back unchanged (an older record saved without touching them).
   Saisie(const json::object& formulaire, const json::object& modele, const json::object* stocke = nullptr)
       : formulaire_(formulaire), modele_(modele), stocke_(stocke) {}
+  // A form with nothing behind it (a new reading, a move): a field left out reads as absent.
+  explicit Saisie(const json::object& formulaire) : Saisie(formulaire, sansModele()) {}
 
   // A name or short text of at most 200 characters; Espaces::Retires trims it first.
   json::value texte(std::string_view champ, Espaces espaces = Espaces::Gardes) const;
@@ -58,15 +60,17 @@ class Saisie {
   std::string lien(std::string_view champ, const IndexParId& table, std::string_view notice,
                    Lien genre = Lien::Obligatoire) const;
 
+  // The value as it is when it is a text (empty when absent); anything else is refused with the
+  // notice. For fields whose checks come later in the form's order (an id looked up further on).
+  std::string_view texteExact(std::string_view champ, std::string_view notice) const;
   // The value the record gets: the form's, else the model's (absent from both: nullptr).
   const json::value* valeur(std::string_view champ) const;
   // True when the record being edited already holds exactly this value in the field.
   bool inchange(std::string_view champ, const json::value& v) const;
 
  private:
+  static const json::object& sansModele();
   json::value texteBorne(std::string_view champ, Espaces espaces, std::size_t longueur, std::string_view notice) const;
-  // The value as a text; refused with the notice when it is not one.
-  std::string_view texteOuRefus(std::string_view champ, std::string_view notice) const;
 
   const json::object& formulaire_;
   const json::object& modele_;
