@@ -39,6 +39,8 @@ bool hoteAutorise(const std::string& hote, int port) {
 
 int servir(Application& application, int portDemande) {
   httplib::Server serveur;
+  // Small answers leave at once instead of waiting out Nagle's delay for the next write.
+  serveur.set_tcp_nodelay(true);
   const std::string jeton = jetonAleatoire();
   int port = 0;
 
