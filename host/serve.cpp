@@ -72,8 +72,6 @@ std::optional<RefusHttp> controlerEntetes(const EntetesRequete& e, int port, con
 
 int servir(Application& application, int portDemande) {
   httplib::Server serveur;
-  // Small answers leave at once instead of waiting out Nagle's delay for the next write.
-  serveur.set_tcp_nodelay(true);
   const std::string jeton = jetonAleatoire();
   int port = 0;
 
