@@ -129,12 +129,7 @@ bool Store::ecrireTable(std::string_view cle, json::value valeur) {
 
 Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
   for (const auto& e : ecritures) {
-    if (estEndommagee(e.cle)) {
-      const CleTable* t = tableParCle(e.cle);
-      std::string nom = t ? std::string(t->registre) : e.cle;
-      return {false, "Le registre « " + nom +
-                         " » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu."};
-    }
+    if (estEndommagee(e.cle)) return {false, noticeRegistreIllisible(e.cle)};
   }
   // Record changes become the table's new value here; the store writes whole texts for now.
   for (std::size_t k = 0; k < ecritures.size(); ++k) {

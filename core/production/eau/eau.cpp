@@ -1,5 +1,6 @@
 #include "core/production/eau/eau.hpp"
 
+#include "core/registre/arguments.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/eau/controle.hpp"
@@ -11,11 +12,6 @@ namespace kemora::eau {
 
 namespace {
 
-std::string argument(const json::object& a, std::string_view nom) {
-  const auto* v = a.if_contains(nom);
-  return v && v->is_string() ? std::string(v->get_string()) : std::string();
-}
-
 // HH:MM of a real time of day.
 bool heureValide(std::string_view h) {
   auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
@@ -24,10 +20,10 @@ bool heureValide(std::string_view h) {
   return (h[0] - '0') * 10 + (h[1] - '0') <= 23 && (h[3] - '0') * 10 + (h[4] - '0') <= 59;
 }
 
-json::object controler(Store& store, const json::object& f, const json::object*, bool edition) {
-  if (edition) throw Refus("Un relevé ne se modifie pas : supprimez-le puis saisissez-le à nouveau.");
-  const std::string bassinId = argument(f, "bassinId"), date = argument(f, "date"), heure = argument(f, "heure");
-  ContexteProduction ctx(store);
+json::object controler(Store& store, const json::object& f, const json::object*, bool) {
+  const std::string bassinId = std::string(texteArgument(f, "bassinId")), date = std::string(texteArgument(f, "date")), heure = std::string(texteArgument(f, "heure"));
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   if (bassinId.empty() || !ctx.bassin(bassinId)) throw RefusFormulaire("bassinId", "Choisissez un bassin.");
   if (!dateBienFormee(date) || date > dateDuJour(store.horloge()))
     throw RefusFormulaire("date", "La date du relevé ne peut pas être dans le futur.");
@@ -54,13 +50,14 @@ json::object controler(Store& store, const json::object& f, const json::object*,
     throw RefusFormulaire("temperature", "Température invalide.");
   if (fiche.at("renouvellement").is_number() && fiche.at("renouvellement").to_number<double>() > 1000)
     throw RefusFormulaire("renouvellement", "Renouvellement invalide.");
-  fiche["observations"] = sansEspaces(argument(f, "observations"));
+  fiche["observations"] = sansEspaces(std::string(texteArgument(f, "observations")));
   return fiche;
 }
 
 // The reading just recorded, judged with the pond's dominant species.
 std::string noticeEnregistrement(Store& store, const json::object& releve, bool) {
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const auto constats = controlerEau(releve, especeDominante(ctx, texteChamp(releve, "bassinId")));
   const std::string debut = "Relevé " + std::string(texteChamp(releve, "code")) + " enregistré · ";
   return constats.empty() ? debut + "paramètres dans les normes." : debut + texteConstats(constats);
@@ -78,13 +75,16 @@ void enregistrerCommandes(Registre& registre) {
                .modifie = "",
                .supprime = "Relevé supprimé.",
                .introuvableModification = "Relevé introuvable.",
-               .introuvableSuppression = "Relevé introuvable : suppression refusée."};
+               .introuvableSuppression = "Relevé introuvable : suppression refusée.",
+               .nonModifiable = "Un relevé ne se modifie pas : supprimez-le puis saisissez-le à nouveau."};
+  r.modifiable = false;
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
   r.noticeEnregistrement = noticeEnregistrement;
   r.controler = controler;
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
   registre.ajouter("eau.historique", [](Noyau& n, const json::object& a) -> json::value {
-    return historique(n.store, argument(a, "bassinId"));
+    return historique(n.store, texteArgument(a, "bassinId"));
   });
 }
 

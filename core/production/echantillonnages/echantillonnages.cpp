@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/registre/arguments.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
@@ -13,15 +14,10 @@ namespace kemora::echantillonnages {
 
 namespace {
 
-std::string argument(const json::object& a, std::string_view nom) {
-  const auto* v = a.if_contains(nom);
-  return v && v->is_string() ? std::string(v->get_string()) : std::string();
-}
-
-json::object controler(Store& store, const json::object& f, const json::object*, bool edition) {
-  if (edition) throw Refus("Un échantillonnage ne se modifie pas : supprimez-le puis saisissez-le à nouveau.");
-  ContexteProduction ctx(store);
-  const std::string lotId = argument(f, "lotId"), date = argument(f, "date");
+json::object controler(Store& store, const json::object& f, const json::object*, bool) {
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
+  const std::string lotId = std::string(texteArgument(f, "lotId")), date = std::string(texteArgument(f, "date"));
   const json::object* lot = lotId.empty() ? nullptr : ctx.lot(lotId);
   if (!lot) throw RefusFormulaire("lotId", "Choisissez un lot.");
   if (!dateBienFormee(date) || date > dateDuJour(store.horloge()))
@@ -48,14 +44,15 @@ json::object controler(Store& store, const json::object& f, const json::object*,
                       {"poidsTotal", *total},
                       {"poidsMoyen", poidsMoyenEchantillon(*total, *nb)},
                       {"tailleMoyenne", *taille},
-                      {"observations", sansEspaces(argument(f, "observations"))}};
+                      {"observations", sansEspaces(std::string(texteArgument(f, "observations")))}};
 }
 
 // The weight, and the batch's growth computed with the new table.
 std::string noticeEnregistrement(Store& store, const json::object& e, bool) {
   std::string notice = "Échantillonnage " + std::string(texteChamp(e, "code")) + " enregistré · poids moyen " +
                        afficherNombre(nombreChamp(e, "poidsMoyen"), 1) + " g";
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   if (const json::object* lot = ctx.lot(texteChamp(e, "lotId")))
     if (const Croissance c = croissanceDuLot(ctx, *lot); c.gmqRecent)
       notice += " · croissance " + afficherNombre(*c.gmqRecent, 2) + " g/j";
@@ -78,17 +75,18 @@ void enregistrerCommandes(Registre& registre) {
                .modifie = "",
                .supprime = "Échantillonnage supprimé.",
                .introuvableModification = "Échantillonnage introuvable.",
-               .introuvableSuppression = "Échantillonnage introuvable : suppression refusée."};
+               .introuvableSuppression = "Échantillonnage introuvable : suppression refusée.",
+               .nonModifiable = "Un échantillonnage ne se modifie pas : supprimez-le puis saisissez-le à nouveau."};
+  r.modifiable = false;
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
+  r.pagination.rechercheDansLaVue = true;
   r.noticeEnregistrement = noticeEnregistrement;
   r.controler = controler;
-  r.vue = [](Store& s) { return vue(s); };
-  ajouterRegistreMetier(registre, std::move(r));
   // The page view follows the search: its cards count the rows shown.
-  registre.ajouter("echantillonnages.page", [](Noyau& n, const json::object& a) -> json::value {
-    return vue(n.store, argument(a, "recherche"));
-  });
+  r.vueSelonRecherche = vue;
+  ajouterRegistreMetier(registre, std::move(r));
   registre.ajouter("echantillonnages.courbe", [](Noyau& n, const json::object& a) -> json::value {
-    return courbe(n.store, argument(a, "lotId"));
+    return courbe(n.store, texteArgument(a, "lotId"));
   });
 }
 

@@ -1,5 +1,6 @@
 #include "core/production/fermes/fermes.hpp"
 
+#include "core/production/figures/contexte.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -75,6 +76,9 @@ void enregistrerCommandes(Registre& registre) {
                .supprime = "Ferme supprimée",
                .introuvableModification = "Ferme introuvable : modification refusée.",
                .introuvableSuppression = "Ferme introuvable : suppression refusée."};
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
+  r.tablesLues.insert(r.tablesLues.end(), {"structure", "pisciculteurs"});
+  r.pagination.tris = {"code", "nom"};
   r.controler = controler;
   r.refusSuppression = refusSuppression;
   r.vue = vue;
