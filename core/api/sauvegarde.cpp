@@ -1,6 +1,8 @@
 // Commands of the backup panel (settings page) and of the frame's start step.
 #include "core/api/sauvegarde.hpp"
 
+#include "core/registre/arguments.hpp"
+
 #include "core/store/cles.hpp"
 #include "core/store/refus.hpp"
 #include "core/sauvegarde/document.hpp"
@@ -12,11 +14,6 @@
 namespace kemora {
 
 namespace {
-std::string_view texteArgument(const json::object& args, std::string_view nom) {
-  const json::value* v = args.if_contains(nom);
-  return v && v->is_string() ? std::string_view(v->get_string()) : std::string_view();
-}
-
 json::object enObjet(const SauvegardeEnregistree& s) {
   json::object o{{"chemin", s.chemin}, {"dossier", s.dossier}, {"enregistrements", s.enregistrements}};
   if (s.telechargement)

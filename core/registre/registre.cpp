@@ -1,11 +1,22 @@
 #include "core/registre/registre.hpp"
 
+#include <stdexcept>
+
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"
 
 namespace kemora {
 
-void Registre::ajouter(std::string nom, Commande commande) { commandes_[std::move(nom)] = std::move(commande); }
+void Registre::ajouter(std::string nom, Commande commande) {
+  if (commandes_.contains(nom)) throw std::logic_error("Commande enregistrée deux fois : " + nom);
+  commandes_.emplace(std::move(nom), std::move(commande));
+}
+
+std::vector<std::string> Registre::noms() const {
+  std::vector<std::string> liste;
+  for (const auto& [nom, commande] : commandes_) liste.push_back(nom);
+  return liste;
+}
 
 bool Registre::connait(std::string_view nom) const { return commandes_.find(nom) != commandes_.end(); }
 
@@ -17,7 +28,8 @@ Reponse Registre::executer(Noyau& noyau, std::string_view nom, std::string_view 
   if (!argumentsJson.empty()) {
     boost::system::error_code ec;
     json::value v = analyserJson(argumentsJson, ec);
-    if (ec || !(v.is_object() || v.is_null())) return {false, "Requête illisible : les arguments doivent être un objet JSON."};
+    if (ec || !(v.is_object() || v.is_null()))
+      return {false, "Requête illisible : les arguments doivent être un objet JSON."};
     if (v.is_object()) arguments = std::move(v.get_object());
   }
   try {

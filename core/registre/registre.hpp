@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/store/store.hpp"
 
@@ -35,8 +36,12 @@ struct Reponse {
 
 class Registre {
  public:
+  // A name registered twice is a programming error: it stops the start instead of silently
+  // replacing the first command.
   void ajouter(std::string nom, Commande commande);
   bool connait(std::string_view nom) const;
+  // Every registered name, in ascending order.
+  std::vector<std::string> noms() const;
   // Runs one command after the previous one has finished; never throws.
   Reponse executer(Noyau& noyau, std::string_view nom, std::string_view argumentsJson);
 

@@ -2,17 +2,31 @@
 
 #include <memory>
 
+#include "core/registre/arguments.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/codes.hpp"
+#include "core/store/dates.hpp"
 #include "core/store/index.hpp"
 
 namespace kemora {
 
 namespace {
 
-// Position of the record in the whole stored table (unreadable elements included), or -1.
+// The rules with the view kept from their last computation.
+struct Machine {
+  ReglesRegistre r;
+  std::vector<std::string_view> cles;  // storage keys of the tables the view reads, its own first
+  struct Gardee {
+    std::string jour, recherche;
+    std::vector<std::uint64_t> versions;
+    std::shared_ptr<const json::object> vue;
+  } gardee;
+};
+
+// Position of the record in the whole stored table (unreadable elements
+// included), or -1.
 std::ptrdiff_t position(const json::array& table, std::string_view id) {
   if (id.empty()) return -1;
   for (std::size_t i = 0; i < table.size(); ++i)
@@ -20,20 +34,68 @@ std::ptrdiff_t position(const json::array& table, std::string_view id) {
   return -1;
 }
 
-std::string texteArgument(const json::object& args, std::string_view nom) {
-  const json::value* v = args.if_contains(nom);
-  return v && v->is_string() ? std::string(v->get_string()) : std::string();
+// The whole view, computed again only when one of its tables or the day
+// changed.
+std::shared_ptr<const json::object> vueComplete(Machine& m, Store& store, std::string_view recherche) {
+  std::vector<std::uint64_t> versions;
+  versions.reserve(m.cles.size());
+  for (auto c : m.cles) versions.push_back(store.compteur(c));
+  std::string jour = dateDuJour(store.horloge());
+  if (!m.r.pagination.rechercheDansLaVue) recherche = {};
+  Machine::Gardee& g = m.gardee;
+  if (g.vue && g.versions == versions && g.jour == jour && g.recherche == recherche) return g.vue;
+  auto vue = std::make_shared<const json::object>(m.r.vueSelonRecherche ? m.r.vueSelonRecherche(store, recherche)
+                                                                        : m.r.vue(store));
+  g = {std::move(jour), std::string(recherche), std::move(versions), vue};
+  return vue;
 }
 
-json::value enregistrer(const ReglesRegistre& r, Store& store, const json::object& args) {
+// The window the page shows, with the warning lines of the tables it cannot
+// read.
+json::object vuePage(Machine& m, Store& store, const json::object& args) {
+  json::object vue = paginer(*vueComplete(m, store, texteArgument(args, "recherche")), args, m.r.pagination);
+  json::array avertissements;
+  for (auto c : m.cles)
+    if (store.estEndommagee(c)) avertissements.emplace_back(avertissementRegistreIllisible(c));
+  vue["creationPossible"] = !store.estEndommagee(m.cles.front());
+  vue["registresIllisibles"] = std::move(avertissements);
+  return vue;
+}
+
+json::object argumentsDeLaPage(const json::object& args) {
+  const json::value* p = args.if_contains("page");
+  return p && p->is_object() ? argumentsPagination(p->get_object()) : json::object();
+}
+
+void refuserSiIllisible(Store& store, std::string_view cleTable) {
+  if (store.estEndommagee(cleTable)) throw Refus(noticeRegistreIllisible(cleTable));
+}
+
+// The register's write with its linked writes, all or none.
+void valider(const ReglesRegistre& r, Store& store, Ecriture propre, const json::object* avant,
+             const json::object* apres) {
+  std::vector<Ecriture> ecritures;
+  if (r.ecrituresLiees) ecritures = r.ecrituresLiees(store, avant, apres);
+  ecritures.insert(ecritures.begin(), std::move(propre));
+  store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
+}
+
+json::object refusFormulaire(const RefusFormulaire& refus) {
+  return json::object{{"ok", false}, {"notice", refus.what()}, {"champ", refus.champ()}};
+}
+
+json::value enregistrer(Machine& m, Store& store, const json::object& args) {
+  const ReglesRegistre& r = m.r;
   const std::string_view cleTable = cle(r.table);
   const std::string id = identifiantDeFiche(args);
   const bool edition = !id.empty();
+  if (edition && !r.modifiable) throw Refus(r.notices.nonModifiable);
+  refuserSiIllisible(store, cleTable);
   static const json::object vide;
   const json::value* f = args.if_contains("fiche");
   const json::object& formulaire = f && f->is_object() ? f->get_object() : vide;
 
-  // The whole stored table: what the page cannot show is written back untouched.
+  // The whole stored table: what the page cannot show stays as it is.
   const Lignes stockees = store.lireTableEntiere(cleTable);
   const std::ptrdiff_t i = edition ? position(*stockees, id) : -1;
   const json::object* stocke = i >= 0 ? &(*stockees)[static_cast<std::size_t>(i)].get_object() : nullptr;
@@ -42,12 +104,11 @@ json::value enregistrer(const ReglesRegistre& r, Store& store, const json::objec
   try {
     champs = r.controler(store, formulaire, stocke, edition);
   } catch (const RefusFormulaire& refus) {
-    return json::object{{"ok", false}, {"notice", refus.what()}, {"champ", refus.champ()}};
+    return refusFormulaire(refus);
   }
   if (edition && !stocke) throw Refus(r.notices.introuvableModification);
 
   const std::string maintenant = store.maintenantIso();
-  json::array table = *stockees;
   json::object fiche;
   if (stocke) {
     fiche = *stocke;
@@ -55,75 +116,118 @@ json::value enregistrer(const ReglesRegistre& r, Store& store, const json::objec
     fiche["id"] = nouvelIdentifiant();
     fiche["code"] = r.code                                       ? r.code(*stockees)
                     : r.lectureCode == LectureCode::TousChiffres ? prochainCodeChiffres(*stockees, r.prefixe)
-                                                                : prochainCode(*stockees, r.prefixe);
+                                                                 : prochainCode(*stockees, r.prefixe);
     fiche["createdAt"] = maintenant;
   }
   for (const auto& [champ, valeur] : champs)
     if (champ != "id" && champ != "code" && champ != "createdAt") fiche[champ] = valeur;
   if (r.dateModification) fiche["updatedAt"] = maintenant;
   const std::string nouvelId(texteChamp(fiche, "id"));
-  const json::object enregistree = r.noticeEnregistrement ? fiche : json::object();
+  const json::object enregistree = fiche;
 
-  if (stocke)
-    table[static_cast<std::size_t>(i)] = std::move(fiche);
-  else
-    table.insert(table.begin(), std::move(fiche));
-  std::vector<Ecriture> ecritures;
-  ecritures.push_back({std::string(cleTable), json::value(std::move(table))});
-  store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
+  valider(r, store,
+          stocke ? Ecriture::remplacer(std::string(cleTable), id, std::move(fiche))
+                 : Ecriture::ajouter(std::string(cleTable), std::move(fiche)),
+          stocke, &enregistree);
 
   std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, !stocke)
-                       : stocke                ? r.notices.modifie
-                                               : r.notices.cree;
+                       : stocke               ? r.notices.modifie
+                                              : r.notices.cree;
   return json::object{{"ok", true},
                       {"notice", std::move(notice)},
                       {"id", nouvelId},
-                      {"vue", r.vue(store)}};
+                      {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
 
-json::value supprimer(const ReglesRegistre& r, Store& store, const json::object& args) {
-  const std::string_view cleTable = cle(r.table);
-  const Lignes stockees = store.lireTableEntiere(cleTable);
+// The stored record a deletion or an action is about, after the checks every
+// such command makes.
+const json::object* ficheVisee(const Lignes& stockees, const json::object& args) {
   const std::ptrdiff_t i = position(*stockees, texteArgument(args, "id"));
-  if (i < 0) throw Refus(r.notices.introuvableSuppression);
-  if (r.refusSuppression)
-    if (auto refus = r.refusSuppression(store, (*stockees)[static_cast<std::size_t>(i)].get_object()))
-      throw Refus(*refus);
+  return i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
+}
 
-  json::array table = *stockees;
-  table.erase(table.begin() + i);
-  std::vector<Ecriture> ecritures;
-  ecritures.push_back({std::string(cleTable), json::value(std::move(table))});
-  store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
-  return json::object{{"ok", true}, {"notice", r.notices.supprime}, {"vue", r.vue(store)}};
+json::value supprimer(Machine& m, Store& store, const json::object& args) {
+  const ReglesRegistre& r = m.r;
+  const std::string_view cleTable = cle(r.table);
+  if (!r.supprimable) throw Refus(r.notices.nonSupprimable);
+  refuserSiIllisible(store, cleTable);
+  const Lignes stockees = store.lireTableEntiere(cleTable);
+  const json::object* stocke = ficheVisee(stockees, args);
+  if (!stocke) throw Refus(r.notices.introuvableSuppression);
+  if (r.refusSuppression)
+    if (auto refus = r.refusSuppression(store, *stocke)) throw Refus(*refus);
+  valider(r, store, Ecriture::retirer(std::string(cleTable), std::string(texteChamp(*stocke, "id"))), stocke, nullptr);
+  return json::object{
+      {"ok", true}, {"notice", r.notices.supprime}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
 
 json::value controlerSuppression(const ReglesRegistre& r, Store& store, const json::object& args) {
-  const Lignes stockees = store.lireTableEntiere(cle(r.table));
-  const std::ptrdiff_t i = position(*stockees, texteArgument(args, "id"));
-  if (i < 0) return json::object{{"refus", r.notices.introuvableSuppression}};
-  std::optional<std::string> refus;
-  if (r.refusSuppression) refus = r.refusSuppression(store, (*stockees)[static_cast<std::size_t>(i)].get_object());
-  return json::object{{"refus", refus ? json::value(*refus) : json::value(nullptr)}};
+  try {
+    if (!r.supprimable) throw Refus(r.notices.nonSupprimable);
+    refuserSiIllisible(store, cle(r.table));
+    const Lignes stockees = store.lireTableEntiere(cle(r.table));
+    const json::object* stocke = ficheVisee(stockees, args);
+    if (!stocke) throw Refus(r.notices.introuvableSuppression);
+    std::optional<std::string> refus;
+    if (r.refusSuppression) refus = r.refusSuppression(store, *stocke);
+    return json::object{{"refus", refus ? json::value(*refus) : json::value(nullptr)}};
+  } catch (const Refus& refus) {
+    return json::object{{"refus", refus.what()}};
+  }
+}
+
+json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::object& args) {
+  const ReglesRegistre& r = m.r;
+  const std::string_view cleTable = cle(r.table);
+  refuserSiIllisible(store, cleTable);
+  const Lignes stockees = store.lireTableEntiere(cleTable);
+  const json::object* stocke = ficheVisee(stockees, args);
+  if (!stocke) throw Refus(a.introuvable);
+  json::object fiche = *stocke;
+  std::string notice;
+  try {
+    notice = a.appliquer(store, fiche, args);
+  } catch (const RefusFormulaire& refus) {
+    return refusFormulaire(refus);
+  }
+  if (r.dateModification) fiche["updatedAt"] = store.maintenantIso();
+  const json::object apres = fiche;
+  valider(r, store,
+          Ecriture::remplacer(std::string(cleTable), std::string(texteChamp(*stocke, "id")), std::move(fiche)), stocke,
+          &apres);
+  return json::object{{"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
 
 }  // namespace
 
+Lignes tableRattachee(Store& store, std::string_view table) {
+  const TableControlee lue = store.lireTableControlee(cle(table));
+  if (lue.erreur) throw Refus(noticeRegistreIllisible(cle(table)));
+  return lue.lignes;
+}
+
 std::size_t compterRattaches(Store& store, std::string_view table, std::string_view champ, std::string_view id) {
   std::size_t n = 0;
-  for (const auto& r : *store.lireTableControlee(cle(table)).lignes)
+  for (const auto& r : *tableRattachee(store, table))
     if (texteChamp(r.get_object(), champ) == id) ++n;
   return n;
 }
 
 void ajouterRegistreMetier(Registre& registre, ReglesRegistre regles) {
-  auto r = std::make_shared<const ReglesRegistre>(std::move(regles));
-  registre.ajouter(r->page + ".page", [r](Noyau& n, const json::object&) -> json::value { return r->vue(n.store); });
-  registre.ajouter(r->page + ".enregistrer",
-                   [r](Noyau& n, const json::object& a) { return enregistrer(*r, n.store, a); });
-  registre.ajouter(r->page + ".supprimer", [r](Noyau& n, const json::object& a) { return supprimer(*r, n.store, a); });
-  registre.ajouter(r->page + ".controlerSuppression",
-                   [r](Noyau& n, const json::object& a) { return controlerSuppression(*r, n.store, a); });
+  auto m = std::make_shared<Machine>();
+  m->r = std::move(regles);
+  m->cles.push_back(cle(m->r.table));
+  for (auto t : m->r.tablesLues) m->cles.push_back(cle(t));
+  const std::string& p = m->r.page;
+  registre.ajouter(p + ".page",
+                   [m](Noyau& n, const json::object& a) -> json::value { return vuePage(*m, n.store, a); });
+  registre.ajouter(p + ".enregistrer", [m](Noyau& n, const json::object& a) { return enregistrer(*m, n.store, a); });
+  registre.ajouter(p + ".supprimer", [m](Noyau& n, const json::object& a) { return supprimer(*m, n.store, a); });
+  registre.ajouter(p + ".controlerSuppression",
+                   [m](Noyau& n, const json::object& a) { return controlerSuppression(m->r, n.store, a); });
+  for (const ActionRegistre& action : m->r.actions)
+    registre.ajouter(p + "." + action.nom,
+                     [m, &action](Noyau& n, const json::object& a) { return agir(*m, action, n.store, a); });
 }
 
 }  // namespace kemora

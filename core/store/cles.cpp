@@ -49,6 +49,22 @@ constexpr std::array<CleTable, 35> tables{{
 
 std::span<const CleTable> clesTables() { return tables; }
 
+std::string_view nomRegistre(std::string_view c) {
+  const CleTable* t = tableParCle(c);
+  return t ? t->registre : c;
+}
+
+std::string noticeRegistreIllisible(std::string_view c) {
+  return "Le registre « " + std::string(nomRegistre(c)) +
+         " » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu.";
+}
+
+std::string avertissementRegistreIllisible(std::string_view c) {
+  return "⚠️ Le registre « " + std::string(nomRegistre(c)) +
+         " » est illisible sur cet ordinateur : restaurez une sauvegarde (Paramètres › Données et sauvegardes) pour "
+         "retrouver son contenu.";
+}
+
 const CleTable* tableParNom(std::string_view nom) {
   for (const auto& t : tables)
     if (t.nom == nom) return &t;

@@ -1,6 +1,7 @@
 #pragma once
 // The store's keys: one per table, fixed names, plus the backup bookkeeping keys.
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kemora {
@@ -20,6 +21,12 @@ const CleTable* tableParNom(std::string_view nom);
 const CleTable* tableParCle(std::string_view cle);
 // Storage key of a short name; throws std::out_of_range for a name not in the list.
 std::string_view cle(std::string_view nom);
+// What a user calls the table of a storage key (the key itself when unknown).
+std::string_view nomRegistre(std::string_view cle);
+// The refusal of any change of a table whose stored text cannot be read.
+std::string noticeRegistreIllisible(std::string_view cle);
+// The warning line of a page that reads such a table.
+std::string avertissementRegistreIllisible(std::string_view cle);
 
 inline constexpr std::string_view cleSauvegardeDerniere = "kemora-pisci-sauvegarde-derniere";
 inline constexpr std::string_view cleSauvegardeDerniereAuto = "kemora-pisci-sauvegarde-derniere-auto";

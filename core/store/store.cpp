@@ -267,12 +267,7 @@ bool Store::ecrireValeur(Travail& t, json::value valeur) {
 
 Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
   for (const auto& e : ecritures) {
-    if (estEndommagee(e.cle)) {
-      const CleTable* t = tableParCle(e.cle);
-      std::string nom = t ? std::string(t->registre) : e.cle;
-      return {false, "Le registre « " + nom +
-                         " » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu."};
-    }
+    if (estEndommagee(e.cle)) return {false, noticeRegistreIllisible(e.cle)};
   }
   // Each key's parsed table leaves the cache for the commit: it comes back changed on success,
   // and is read again from the file on failure.

@@ -35,6 +35,7 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     await page.locator('.moduleHeader h1').filter({ hasText: libelle }).waitFor();
   };
   const notice = () => page.locator('.notice').textContent();
+  const carte = (libelle: string) => page.locator('.statCard').filter({ has: page.locator('.statLabel', { hasText: libelle }) }).locator('.statValue').textContent();
   const dialogue = () => page.getByRole('dialog');
   const choisir = async (libelle: string, texte: string) => {
     const liste = dialogue().getByLabel(libelle);
@@ -49,7 +50,9 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     await dialogue().getByRole('button', { name: 'Enregistrer l’empoissonnement' }).click();
     await expect.poll(notice).toBe('Bassin en assec : prêt le 25/06/2025. Choisissez un autre bassin.');
     expect(await dialogue().count()).toBe(1);
-    await page.screenshot({ path: '/tmp/kemora-lots-assec.png' });
+    // The dialog keeps what was typed and marks the pond.
+    expect(await dialogue().getByLabel('Nom du lot').inputValue()).toBe('Tilapia saison sèche');
+    expect(await dialogue().getByLabel('Bassin').getAttribute('aria-invalid')).toBe('true');
     await page.locator('.notice').click();
     await dialogue().getByRole('button', { name: 'Annuler' }).click();
   });
@@ -70,7 +73,8 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     // The page notice stays until it is clicked.
     await page.locator('.notice').click();
     expect(await page.locator('.notice').count()).toBe(0);
-    await page.screenshot({ path: '/tmp/kemora-lots.png' });
+    expect(await ligne.textContent()).toContain('En cours');
+    expect(await carte('Lots en cours')).toBe('1');
   });
 
   it('échantillonne le lot deux fois et montre sa croissance', async () => {
@@ -93,7 +97,7 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     expect(texte).toContain('30 g');
     expect(texte).toContain('0,83 g/j');
     expect(texte).toContain('2 échantillonnage(s)');
-    await page.screenshot({ path: '/tmp/kemora-echantillonnages.png' });
+    expect(await carte('Croissance moyenne')).toBe('1,15 g/j');
     await ligne.getByRole('button', { name: 'Courbe' }).click();
     const courbe = dialogue().getByRole('img', { name: 'Courbe de croissance' });
     await courbe.waitFor();
@@ -101,7 +105,7 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     expect(await courbe.locator('text').allTextContents()).toEqual(
       expect.arrayContaining(['5 g', '15 g', '30 g', '15/05/2025', '01/06/2025', '14/06/2025']),
     );
-    await page.screenshot({ path: '/tmp/kemora-courbe.png' });
+    expect(await dialogue().getByRole('heading', { level: 2 }).first().textContent()).toContain('LOT-0002');
     await dialogue().getByRole('button', { name: 'Fermer' }).last().click();
   });
 
@@ -130,10 +134,14 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     expect(texte).toContain("Oxygène : 1,5 mg/L : aérer ou renouveler l'eau, réduire l'aliment");
     // The most urgent pond comes first.
     expect(await page.locator('tbody tr').first().textContent()).toContain('Étang Nord');
-    await page.screenshot({ path: '/tmp/kemora-eau.png' });
+    expect(await carte('Urgences')).toBe('1');
     await ligne.getByRole('button', { name: 'Historique' }).click();
     await dialogue().getByRole('heading', { name: 'Oxygène dissous' }).waitFor();
-    await page.screenshot({ path: '/tmp/kemora-historique.png' });
+    // Both readings, newest first.
+    const releves = dialogue().locator('tbody tr');
+    expect(await releves.count()).toBe(2);
+    expect(await releves.first().textContent()).toContain('EAU-0002');
+    expect(await releves.last().textContent()).toContain('EAU-0001');
   });
 
   it('montre la fiche du lot avec sa croissance, puis le transfère', async () => {
@@ -148,13 +156,14 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     expect(fiche).toContain('0,83 g/j depuis l’empoissonnement');
     expect(fiche).toContain('Empoissonnement · Étang Nord');
     expect(fiche).toContain('Aucune mortalité enregistrée.');
-    await page.screenshot({ path: '/tmp/kemora-fiche.png' });
+    expect(fiche).toContain('30 g');
     await dialogue().getByRole('button', { name: 'Fermer' }).last().click();
 
     await ligne.getByRole('button', { name: 'Transférer' }).click();
     // Étang Sud is still drying: shown, not selectable.
     expect(await dialogue().locator('option', { hasText: 'Étang Sud' }).isDisabled()).toBe(true);
-    await page.screenshot({ path: '/tmp/kemora-transfert.png' });
+    // The pond the batch is in is not a destination.
+    expect(await dialogue().locator('option', { hasText: 'Étang Nord' }).count()).toBe(0);
     await dialogue().getByRole('button', { name: 'Annuler' }).click();
     expect(await dialogue().count()).toBe(0);
   });

@@ -1,6 +1,6 @@
 // The shared reference tables (species, pond types, stages, exit reasons, units), asked of
 // the core once per session: forms never keep copies of their own.
-import { invoke } from './bridge';
+import { appeler } from './commandes';
 
 export interface Espece {
   cle: string;
@@ -32,7 +32,7 @@ let enCours: Promise<TablesDeReference> | null = null;
 
 export function tablesDeReference(): Promise<TablesDeReference> {
   if (!enCours) {
-    enCours = invoke<TablesDeReference>('references.tables');
+    enCours = appeler('references.tables', {});
     // A failed call is asked again next time rather than kept.
     enCours.catch(() => {
       enCours = null;

@@ -93,7 +93,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
 std::optional<std::string> refusSuppression(Store& store, const json::object& fiche) {
   const std::string_view id = texteChamp(fiche, "id");
   std::size_t lots = 0;
-  for (const auto& v : *store.lireTableControlee(cle("lots")).lignes) {
+  for (const auto& v : *tableRattachee(store, "lots")) {
     const json::object& lot = v.get_object();
     bool lie = texteChamp(lot, "bassinId") == id;
     if (const auto* t = lot.if_contains("transferts"); !lie && t && t->is_array())
@@ -130,6 +130,9 @@ void enregistrerCommandes(Registre& registre) {
                .introuvableModification = "Bassin introuvable : modification refusée.",
                .introuvableSuppression = "Bassin introuvable : suppression refusée.",
                .echecEcriture = "Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées."};
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
+  r.tablesLues.insert(r.tablesLues.end(), {"fermes"});
+  r.pagination.tris = {"code", "nom"};
   r.controler = controler;
   r.refusSuppression = refusSuppression;
   r.vue = vue;

@@ -28,7 +28,8 @@ std::string_view icone(std::string_view type) {
 }  // namespace
 
 json::object vue(Store& store) {
-  const ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const std::string jour = dateDuJour(store.horloge());
   const Lignes fermes = store.lireTable(cle("fermes"));
   const IndexParId fermesParId = indexParId(*fermes);

@@ -1,5 +1,6 @@
 #include "core/production/eau/eau.hpp"
 
+#include "core/registre/arguments.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
@@ -12,14 +13,9 @@ namespace kemora::eau {
 
 namespace {
 
-std::string argument(const json::object& a, std::string_view nom) {
-  const auto* v = a.if_contains(nom);
-  return v && v->is_string() ? std::string(v->get_string()) : std::string();
-}
-
-json::object controler(Store& store, const json::object& f, const json::object*, bool edition) {
-  if (edition) throw Refus("Un relevé ne se modifie pas : supprimez-le puis saisissez-le à nouveau.");
-  ContexteProduction ctx(store);
+json::object controler(Store& store, const json::object& f, const json::object*, bool) {
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const Saisie s(f);
   const std::string bassinId(s.texteExact("bassinId", "Choisissez un bassin."));
   if (bassinId.empty() || !ctx.bassin(bassinId)) throw RefusFormulaire("bassinId", "Choisissez un bassin.");
@@ -55,7 +51,8 @@ json::object controler(Store& store, const json::object& f, const json::object*,
 
 // The reading just recorded, judged with the pond's dominant species.
 std::string noticeEnregistrement(Store& store, const json::object& releve, bool) {
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const auto constats = controlerEau(releve, especeDominante(ctx, texteChamp(releve, "bassinId")));
   const std::string debut = "Relevé " + std::string(texteChamp(releve, "code")) + " enregistré · ";
   return constats.empty() ? debut + "paramètres dans les normes." : debut + texteConstats(constats);
@@ -73,13 +70,16 @@ void enregistrerCommandes(Registre& registre) {
                .modifie = "",
                .supprime = "Relevé supprimé.",
                .introuvableModification = "Relevé introuvable.",
-               .introuvableSuppression = "Relevé introuvable : suppression refusée."};
+               .introuvableSuppression = "Relevé introuvable : suppression refusée.",
+               .nonModifiable = "Un relevé ne se modifie pas : supprimez-le puis saisissez-le à nouveau."};
+  r.modifiable = false;
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
   r.noticeEnregistrement = noticeEnregistrement;
   r.controler = controler;
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
   registre.ajouter("eau.historique", [](Noyau& n, const json::object& a) -> json::value {
-    return historique(n.store, argument(a, "bassinId"));
+    return historique(n.store, texteArgument(a, "bassinId"));
   });
 }
 

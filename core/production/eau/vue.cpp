@@ -42,7 +42,8 @@ std::unordered_map<std::string_view, std::vector<ReleveRange>> relevesParBassin(
 }  // namespace
 
 json::object vue(Store& store) {
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const Lignes releves = store.lireTable(cle("eau"));
   const auto parBassin = relevesParBassin(*releves);
   const std::string jour = dateDuJour(store.horloge());
@@ -141,7 +142,8 @@ json::object vue(Store& store) {
 }
 
 json::object historique(Store& store, std::string_view bassinId) {
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const json::object* bassin = ctx.bassin(bassinId);
   if (!bassin) throw Refus("Bassin introuvable.");
   const Lignes releves = store.lireTable(cle("eau"));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/registre/arguments.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
@@ -14,14 +15,9 @@ namespace kemora::echantillonnages {
 
 namespace {
 
-std::string argument(const json::object& a, std::string_view nom) {
-  const auto* v = a.if_contains(nom);
-  return v && v->is_string() ? std::string(v->get_string()) : std::string();
-}
-
-json::object controler(Store& store, const json::object& f, const json::object*, bool edition) {
-  if (edition) throw Refus("Un échantillonnage ne se modifie pas : supprimez-le puis saisissez-le à nouveau.");
-  ContexteProduction ctx(store);
+json::object controler(Store& store, const json::object& f, const json::object*, bool) {
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const Saisie s(f);
   const std::string lotId(s.texteExact("lotId", "Choisissez un lot."));
   const json::object* lot = lotId.empty() ? nullptr : ctx.lot(lotId);
@@ -58,7 +54,8 @@ json::object controler(Store& store, const json::object& f, const json::object*,
 std::string noticeEnregistrement(Store& store, const json::object& e, bool) {
   std::string notice = "Échantillonnage " + std::string(texteChamp(e, "code")) + " enregistré · poids moyen " +
                        afficherNombre(nombreChamp(e, "poidsMoyen"), 1) + " g";
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   if (const json::object* lot = ctx.lot(texteChamp(e, "lotId")))
     if (const Croissance c = croissanceDuLot(ctx, *lot); c.gmqRecent)
       notice += " · croissance " + afficherNombre(*c.gmqRecent, 2) + " g/j";
@@ -81,17 +78,18 @@ void enregistrerCommandes(Registre& registre) {
                .modifie = "",
                .supprime = "Échantillonnage supprimé.",
                .introuvableModification = "Échantillonnage introuvable.",
-               .introuvableSuppression = "Échantillonnage introuvable : suppression refusée."};
+               .introuvableSuppression = "Échantillonnage introuvable : suppression refusée.",
+               .nonModifiable = "Un échantillonnage ne se modifie pas : supprimez-le puis saisissez-le à nouveau."};
+  r.modifiable = false;
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
+  r.pagination.rechercheDansLaVue = true;
   r.noticeEnregistrement = noticeEnregistrement;
   r.controler = controler;
-  r.vue = [](Store& s) { return vue(s); };
-  ajouterRegistreMetier(registre, std::move(r));
   // The page view follows the search: its cards count the rows shown.
-  registre.ajouter("echantillonnages.page", [](Noyau& n, const json::object& a) -> json::value {
-    return vue(n.store, argument(a, "recherche"));
-  });
+  r.vueSelonRecherche = vue;
+  ajouterRegistreMetier(registre, std::move(r));
   registre.ajouter("echantillonnages.courbe", [](Noyau& n, const json::object& a) -> json::value {
-    return courbe(n.store, argument(a, "lotId"));
+    return courbe(n.store, texteArgument(a, "lotId"));
   });
 }
 

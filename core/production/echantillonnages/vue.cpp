@@ -22,7 +22,8 @@ std::string texteGmq(const std::optional<double>& g) { return g ? nombre(*g, 2) 
 }  // namespace
 
 json::object vue(Store& store, std::string_view recherche) {
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const std::string jour = dateDuJour(store.horloge());
 
   struct Ligne {
@@ -131,7 +132,8 @@ json::object vue(Store& store, std::string_view recherche) {
 }
 
 json::object courbe(Store& store, std::string_view lotId) {
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const json::object* lot = ctx.lot(lotId);
   if (!lot) throw Refus("Lot introuvable.");
   Fiches liste = ctx.echantillonnagesDuLot(lotId);

@@ -1,5 +1,6 @@
 #include "core/production/fermes/fermes.hpp"
 
+#include "core/production/figures/contexte.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
@@ -80,6 +81,9 @@ void enregistrerCommandes(Registre& registre) {
                .supprime = "Ferme supprimée",
                .introuvableModification = "Ferme introuvable : modification refusée.",
                .introuvableSuppression = "Ferme introuvable : suppression refusée."};
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
+  r.tablesLues.insert(r.tablesLues.end(), {"structure", "pisciculteurs"});
+  r.pagination.tris = {"code", "nom"};
   r.controler = controler;
   r.refusSuppression = refusSuppression;
   r.vue = vue;

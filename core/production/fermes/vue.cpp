@@ -17,7 +17,8 @@ namespace kemora::fermes {
 namespace {
 // Fish present on each farm: the batches in progress attached to it.
 std::unordered_map<std::string, double> poissonsParFerme(Store& store) {
-  const ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   std::unordered_map<std::string, double> poissons;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();

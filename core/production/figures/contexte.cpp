@@ -42,6 +42,14 @@ TablesProduction lireTablesProduction(Store& store) {
           store.lireTable(cle("distributions"))};
 }
 
+std::shared_ptr<const ContexteProduction> contexteProduction(Store& store) {
+  return store.garder<ContexteProduction>(
+      "contexteProduction",
+      {cle(tablesProduction[0]), cle(tablesProduction[1]), cle(tablesProduction[2]), cle(tablesProduction[3]),
+       cle(tablesProduction[4]), cle(tablesProduction[5]), cle(tablesProduction[6])},
+      [&] { return ContexteProduction(store); });
+}
+
 ContexteProduction::ContexteProduction(Store& store) : ContexteProduction(lireTablesProduction(store)) {}
 
 ContexteProduction::ContexteProduction(TablesProduction tables) : tables_(std::move(tables)) {

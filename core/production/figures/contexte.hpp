@@ -10,6 +10,8 @@
 // Records are the store's own (shared, read-only); pointers stay valid while the context lives.
 #include <boost/json.hpp>
 
+#include <array>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +28,10 @@ Fiches fiches(const boost::json::array& table);
 struct TablesProduction {
   Lignes lots, bassins, echantillonnages, sante, production, ventes, distributions;
 };
+
+// Short names of the tables a production context reads, for views kept until one changes.
+inline constexpr std::array<std::string_view, 7> tablesProduction{"lots",       "bassins", "echantillonnages", "sante",
+                                                                  "production", "ventes",  "distributions"};
 
 // Batches, ponds, samplings, health records and rations with the lenient reader; harvests
 // and sales with the reader that keeps every object row (a row without id still counts).
@@ -61,5 +67,9 @@ class ContexteProduction {
   std::unordered_map<std::string_view, const boost::json::object*> lotsParId_, bassinsParId_;
   Groupes sante_, echantillonnages_, recoltes_, ventes_, distributions_, lotsDuBassin_;
 };
+
+// The context of the store's current tables, built once and shared by every page and save
+// until one of its tables changes.
+std::shared_ptr<const ContexteProduction> contexteProduction(Store& store);
 
 }  // namespace kemora

@@ -1,6 +1,7 @@
 #include "core/production/figures/lots_communs.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/store/champs.hpp"
 #include "core/store/json_texte.hpp"
@@ -12,10 +13,19 @@ bool champEgal(const boost::json::object& fiche, std::string_view cle, std::stri
   return v && v->is_string() && v->get_string() == valeur;
 }
 
+// A sampling counts in the figures only with a weight stored as a finite number above 0: a
+// weight kept as a text ("35") is an older or damaged record, not a measure.
+bool poidsMesure(const boost::json::object& echantillonnage) {
+  const auto* v = echantillonnage.if_contains("poidsMoyen");
+  if (!v || !v->is_number()) return false;
+  const double poids = v->to_number<double>();
+  return std::isfinite(poids) && poids > 0;
+}
+
 Fiches echantillonnagesUtiles(std::string_view lotId, const Fiches& echantillonnages) {
   Fiches utiles;
   for (const auto* e : echantillonnages)
-    if (duLot(*e, lotId) && nombreChamp(*e, "poidsMoyen") > 0) utiles.push_back(e);
+    if (duLot(*e, lotId) && poidsMesure(*e)) utiles.push_back(e);
   std::stable_sort(utiles.begin(), utiles.end(),
                    [](const auto* a, const auto* b) { return texteChamp(*a, "date") < texteChamp(*b, "date"); });
   return utiles;
@@ -24,7 +34,7 @@ Fiches echantillonnagesUtiles(std::string_view lotId, const Fiches& echantillonn
 const boost::json::object* dernierEchantillonnage(std::string_view lotId, const Fiches& echantillonnages) {
   const boost::json::object* dernier = nullptr;
   for (const auto* e : echantillonnages)
-    if (duLot(*e, lotId) && nombreChamp(*e, "poidsMoyen") > 0 &&
+    if (duLot(*e, lotId) && poidsMesure(*e) &&
         (!dernier || texteChamp(*e, "date") >= texteChamp(*dernier, "date")))
       dernier = e;
   return dernier;

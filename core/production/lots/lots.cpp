@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/registre/arguments.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
@@ -79,7 +80,8 @@ json::object controler(Store& store, const json::object& formulaire, const json:
   const std::string date = s.date("dateEmpoissonnement", dateInvalide);
   if (date > dateDuJour(store.horloge())) throw RefusFormulaire("dateEmpoissonnement", std::string(dateInvalide));
   // 4. The pond.
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const json::object* bassin = ctx.bassin(bassinId);
   if (!bassin) throw RefusFormulaire("bassinId", "Bassin introuvable.");
   // The farm follows its pond: a pond of a farm takes only batches of that farm.
@@ -124,7 +126,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
 
 std::string noticeEnregistrement(Store& store, const json::object& lot, bool creation) {
   if (!creation) return "Lot modifié.";
-  const json::object* bassin = ContexteProduction(store).bassin(texteChamp(lot, "bassinId"));
+  const json::object* bassin = contexteProduction(store)->bassin(texteChamp(lot, "bassinId"));
   return "Lot " + std::string(texteChamp(lot, "code")) + " empoissonné : " +
          afficherNombre(nombreChamp(lot, "nombreInitial"), 0) + " poissons dans " +
          std::string(bassin ? texteChamp(*bassin, "nom") : std::string_view("—")) + ".";
@@ -152,7 +154,7 @@ std::string prochainCodeLot(const json::array& table) {
   return "LOT-" + chiffres;
 }
 
-json::object nouveau(Store& store) { return nouveau(store, ContexteProduction(store)); }
+json::object nouveau(Store& store) { return nouveau(store, *contexteProduction(store)); }
 
 json::object nouveau(Store& store, const ContexteProduction& ctx) {
   const std::string jour = dateDuJour(store.horloge());
@@ -183,7 +185,8 @@ json::object nouveau(Store& store, const ContexteProduction& ctx) {
                       {"observations", ""}};
 }
 
-void enregistrerMouvements(Registre& registre);
+// Transfer and closing of a batch in progress (mouvements.cpp).
+std::vector<ActionRegistre> mouvements();
 
 void enregistrerCommandes(Registre& registre) {
   ReglesRegistre r;
@@ -197,15 +200,17 @@ void enregistrerCommandes(Registre& registre) {
                .supprime = "Lot supprimé.",
                .introuvableModification = "Lot introuvable : modification refusée.",
                .introuvableSuppression = "Lot introuvable : suppression refusée."};
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
+  r.tablesLues.insert(r.tablesLues.end(), {"fermes", "personnel"});
+  r.pagination.tris = {"code", "nom", "dateEmpoissonnement"};
   r.noticeEnregistrement = noticeEnregistrement;
   r.controler = controler;
   r.refusSuppression = refusSuppression;
+  r.actions = mouvements();
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
-  enregistrerMouvements(registre);
   registre.ajouter("lots.fiche", [](Noyau& n, const json::object& a) -> json::value {
-    const auto* id = a.if_contains("id");
-    return feuille(n.store, id && id->is_string() ? std::string_view(id->get_string()) : std::string_view());
+    return feuille(n.store, texteArgument(a, "id"));
   });
 }
 

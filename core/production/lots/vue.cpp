@@ -38,7 +38,8 @@ bool estLot(const json::value& v) { return v.is_object() && v.get_object().if_co
 }  // namespace
 
 json::object vue(Store& store) {
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const std::string jour = dateDuJour(store.horloge());
   const IndexParId fermes = indexParId(*store.lireTable(cle("fermes")));
 
@@ -131,7 +132,8 @@ json::object vue(Store& store) {
 }
 
 json::object feuille(Store& store, std::string_view id) {
-  ContexteProduction ctx(store);
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
   const json::object* trouve = ctx.lot(id);
   if (!trouve) throw Refus("Lot introuvable.");
   const json::object& lot = *trouve;

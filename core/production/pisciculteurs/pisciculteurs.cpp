@@ -64,6 +64,8 @@ void enregistrerCommandes(Registre& registre) {
                .supprime = "Pisciculteur supprimé",
                .introuvableModification = "Pisciculteur introuvable : modification refusée.",
                .introuvableSuppression = "Pisciculteur introuvable : suppression refusée."};
+  r.tablesLues = {"structure"};
+  r.pagination.tris = {"code", "nom", "prenom"};
   r.controler = controler;
   r.refusSuppression = refusSuppression;
   r.vue = vue;

@@ -1,19 +1,20 @@
 // A page's data: asked from the core when the page opens (the frame remounts a page at every visit),
 // again on `recharger()`, and replaced by what an action answered with `remplacer(vue)`.
-// Usage: const { donnees: vue, erreur, recharger, remplacer } = useDonneesPage<VuePisciculteurs>('pisciculteurs.page');
-//        if (!vue) return <ChargementPage erreur={erreur} />;
+// Usage: const { donnees: feuille, erreur } = useDonneesPage('lots.fiche', { id });
+//        if (!feuille) return <ChargementPage erreur={erreur} />;
 import { useEffect, useState } from 'preact/hooks';
-import { invoke, type Arguments } from '../bridge';
+import { appeler, type Commandes, type NomCommande } from '../commandes';
 
-export function useDonneesPage<T>(commande: string, args: Arguments = {}) {
-  const [donnees, setDonnees] = useState<T | null>(null);
+export function useDonneesPage<N extends NomCommande>(commande: N, args: Commandes[N]['args']) {
+  type Reponse = Commandes[N]['reponse'];
+  const [donnees, setDonnees] = useState<Reponse | null>(null);
   const [erreur, setErreur] = useState('');
   const [version, setVersion] = useState(0);
   const cle = JSON.stringify(args);
 
   useEffect(() => {
     let actuel = true;
-    invoke<T>(commande, JSON.parse(cle) as Arguments).then(
+    appeler(commande, JSON.parse(cle) as Commandes[N]['args']).then(
       (d) => {
         if (!actuel) return;
         setDonnees(d);

@@ -3,11 +3,12 @@
 //   const suppression = useSuppression<Ligne>('eau.supprimer', (l) => `Le relevé ${l.code} sera supprimé…`, recharger);
 //   <Bouton variante="danger" petit onClick={() => suppression.demander(l)}>Supprimer</Bouton>  …  {suppression.confirmation}
 import { useState } from 'preact/hooks';
+import type { NomCommande } from '../commandes';
 import { useCadre } from '../frame/contexte';
 import { executerAction } from './actionPage';
 import { DialogueConfirmation } from './DialogueConfirmation';
 
-export function useSuppression<L extends { id: string; confirmation: string }>(commande: string, phrase: (l: L) => string, apres: () => void) {
+export function useSuppression<L extends { id: string; confirmation: string }>(commande: NomCommande, phrase: (l: L) => string, apres: () => void) {
   const { afficherNoticePage } = useCadre();
   const [aSupprimer, setASupprimer] = useState<L | null>(null);
   const supprimer = async (l: L) => {

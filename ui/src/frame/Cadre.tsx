@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { invoke } from '../bridge';
+import { appeler } from '../commandes';
 import { lancerSauvegardeAutomatique } from '../hote/sauvegardes';
 import { dialogueStructure as DialogueStructure, pages } from '../pages';
 import { texteDe, type Demarrage, type EtatCadre } from '../types';
@@ -33,7 +33,7 @@ export function Cadre() {
   const zonePage = useRef<HTMLElement>(null);
 
   useEffect(() => {
-    invoke<Demarrage>('cadre.demarrage').then(
+    appeler('cadre.demarrage', {}).then(
       (d) => {
         setDemarrage(d);
         setEtat({ structure: d.structure, alertesASuivre: d.alertesASuivre });
@@ -55,7 +55,7 @@ export function Cadre() {
   }, [demarrage !== null]);
 
   const rafraichirCadre = useCallback(() => {
-    invoke<EtatCadre>('cadre.etat').then(setEtat, () => {
+    appeler('cadre.etat', {}).then(setEtat, () => {
       /* the frame keeps what it shows; the page reports its own failures */
     });
   }, []);

@@ -1,6 +1,6 @@
 // The page side of backups: the core builds the document; the desktop host writes it, or,
 // in a browser, the core hands it back and it is downloaded here.
-import { invoke } from '../bridge';
+import { appeler } from '../commandes';
 import { telecharger } from './telechargement';
 
 export interface Telechargement {
@@ -40,34 +40,34 @@ function recevoir(t: Telechargement | undefined): void {
 }
 
 export async function enregistrerSauvegarde(): Promise<SauvegardeEnregistree> {
-  const r = await invoke<SauvegardeEnregistree>('sauvegarde.enregistrer');
+  const r = await appeler('sauvegarde.enregistrer', {});
   recevoir(r.telechargement);
   return r;
 }
 
 export function ouvrirDossierSauvegardes(): Promise<string> {
-  return invoke<string>('sauvegarde.ouvrirDossier');
+  return appeler('sauvegarde.ouvrirDossier', {});
 }
 
 // Launched once by the frame's start step; its outcome is never shown.
 export function lancerSauvegardeAutomatique(): void {
-  invoke<boolean>('sauvegarde.automatique').catch(() => undefined);
+  appeler('sauvegarde.automatique', {}).catch(() => undefined);
 }
 
 export function etatSauvegardes(): Promise<EtatSauvegardes> {
-  return invoke<EtatSauvegardes>('sauvegarde.etat');
+  return appeler('sauvegarde.etat', {});
 }
 
 export function activerSauvegardeAutomatique(active: boolean): Promise<boolean> {
-  return invoke<boolean>('sauvegarde.activerAutomatique', { active });
+  return appeler('sauvegarde.activerAutomatique', { active });
 }
 
 export function verifierSauvegarde(contenu: string): Promise<Confirmation> {
-  return invoke<Confirmation>('sauvegarde.verifier', { contenu });
+  return appeler('sauvegarde.verifier', { contenu });
 }
 
 export async function restaurerSauvegarde(contenu: string): Promise<Restauration> {
-  const r = await invoke<Restauration>('sauvegarde.restaurer', { contenu });
+  const r = await appeler('sauvegarde.restaurer', { contenu });
   recevoir(r.avantRestauration?.telechargement);
   return r;
 }

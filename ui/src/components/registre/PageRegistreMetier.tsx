@@ -7,9 +7,10 @@
 //   }
 //
 // The core answers the commands "<commande>.page", ".enregistrer", ".supprimer" and
-// ".controlerSuppression" (core/registre/registre_metier.hpp); every action answers the refreshed view.
+// ".controlerSuppression" (core/registre/registre_metier.hpp): the page shows the window of rows
+// the core found for its search and status, and every action answers that window again.
 import { useState } from 'preact/hooks';
-import { invoke } from '../../bridge';
+import { appeler } from '../../commandes';
 import { useCadre } from '../../frame/contexte';
 import { BarreFiltres } from '../BarreFiltres';
 import { CartesStats } from '../CartesStats';
@@ -19,10 +20,13 @@ import { PageRegistre, EnteteRegistre } from '../EnteteRegistre';
 import { EtatVide } from '../EtatVide';
 import { LigneAide, PanneauTableau } from '../Panneau';
 import { BoutonsActions, Tableau } from '../Tableau';
-import { useDonneesPage } from '../useDonneesPage';
-import { filtrerLignes, useFiltresMemorises } from './filtres';
+import { TOUS } from '../BarreFiltres';
+import { useFiltresMemorises } from './filtres';
 import { FormulaireRegistre } from './FormulaireRegistre';
-import type { DescriptionRegistre, Fiche, LigneRegistre, ReponseEnregistrement, VueRegistre } from './types';
+import { RegistresIllisibles } from './RegistresIllisibles';
+import { SuiteLignes } from './SuiteLignes';
+import type { DescriptionRegistre, Fiche, LigneRegistre, VueRegistre } from './types';
+import { usePageRegistre } from './usePageRegistre';
 
 interface Edition {
   id: string | null; // null: a new record
@@ -35,8 +39,9 @@ const ENVELOPPE = ['id', 'code', 'createdAt', 'updatedAt'];
 
 export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistre<L>>({ description: d }: { description: DescriptionRegistre<L, V> }) {
   const { afficherNotice, ouvrirPage } = useCadre();
-  const { donnees: vue, erreur, recharger, remplacer } = useDonneesPage<V>(`${d.commande}.page`);
   const filtres = useFiltresMemorises(d.commande);
+  const criteres = { recherche: filtres.recherche, ...(filtres.statut === TOUS ? {} : { filtres: { statut: filtres.statut } }) };
+  const { vue, erreur, suite, remplacer, argumentsPage } = usePageRegistre<V>(d.commande, criteres);
   const [edition, setEdition] = useState<Edition | null>(null);
   const [aSupprimer, setASupprimer] = useState<L | null>(null);
   const [envoi, setEnvoi] = useState(false);
@@ -65,13 +70,14 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
     if (!edition || envoi) return;
     setEnvoi(true);
     try {
-      const r = await invoke<ReponseEnregistrement<V>>(`${d.commande}.enregistrer`, {
+      const r = await appeler(`${d.commande}.enregistrer`, {
         ...(edition.id ? { id: edition.id } : {}),
         fiche: edition.valeurs,
+        page: argumentsPage,
       });
       if (r.ok) {
         setEdition(null);
-        if (r.vue) remplacer(r.vue);
+        remplacer(r.vue as unknown as typeof vue & object);
         signaler(r.notice);
       } else {
         // Refused by the form's checks: the dialog stays open, says why and marks the field.
@@ -79,10 +85,9 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
         if (d.messages === 'ligne') setMessage(r.notice);
       }
     } catch (e) {
-      // Nothing was recorded (record gone, write refused): the dialog closes on the notice.
-      setEdition(null);
-      signaler((e as Error).message);
-      recharger();
+      // Nothing was recorded (record gone, damaged register, write refused): the dialog stays
+      // open with what was typed and says why.
+      setEdition({ ...edition, erreur: (e as Error).message, champ: '' });
     } finally {
       setEnvoi(false);
     }
@@ -92,7 +97,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
     setMessage('');
     if (d.suppression.verifierAvant) {
       try {
-        const { refus } = await invoke<{ refus: string | null }>(`${d.commande}.controlerSuppression`, { id: l.id });
+        const { refus } = await appeler(`${d.commande}.controlerSuppression`, { id: l.id });
         if (refus) return signaler(refus);
       } catch (e) {
         return signaler((e as Error).message);
@@ -104,8 +109,8 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
     if (!aSupprimer || envoi) return;
     setEnvoi(true);
     try {
-      const r = await invoke<{ notice: string; vue: V }>(`${d.commande}.supprimer`, { id: aSupprimer.id });
-      remplacer(r.vue);
+      const r = await appeler(`${d.commande}.supprimer`, { id: aSupprimer.id, page: argumentsPage });
+      if (r.ok) remplacer(r.vue as unknown as typeof vue & object);
       signaler(r.notice);
     } catch (e) {
       signaler((e as Error).message);
@@ -115,10 +120,15 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
     }
   };
 
-  const visibles = filtrerLignes(vue.lignes, filtres.recherche, filtres.statut);
   return (
     <PageRegistre>
-      <EnteteRegistre eyebrow={d.entete.eyebrow} titre={d.entete.titre} explication={d.entete.explication} action={{ libelle: d.entete.action, onClick: nouveau }} />
+      <EnteteRegistre
+        eyebrow={d.entete.eyebrow}
+        titre={d.entete.titre}
+        explication={d.entete.explication}
+        action={{ libelle: d.entete.action, onClick: nouveau, desactive: !vue.creationPossible }}
+      />
+      <RegistresIllisibles avertissements={vue.registresIllisibles} />
       <CartesStats cartes={vue.cartes} />
       {d.messages === 'ligne' && message && (
         <p class="pageMessage" role="status">
@@ -135,19 +145,20 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
         statuts={d.statuts ?? []}
       />
       <PanneauTableau>
-        {vue.lignes.length === 0 ? (
-          d.etatVide({ vue, nouveau, ouvrirPage })
-        ) : visibles.length === 0 ? (
+        {vue.totalRegistre === 0 ? (
+          vue.creationPossible && d.etatVide({ vue, nouveau, ouvrirPage })
+        ) : vue.lignes.length === 0 ? (
           <EtatVide icone={d.icone} titre={d.titreAucunResultat ?? 'Aucun résultat'} texte={d.texteAucunResultat ?? 'Modifiez les critères de recherche.'} />
         ) : (
           <Tableau
             legende={d.legende}
-            lignes={visibles}
+            lignes={vue.lignes}
             cle={(l) => l.id}
             colonnes={d.colonnes}
             actions={(l) => <BoutonsActions onModifier={() => modifier(l)} onSupprimer={() => void demanderSuppression(l)} />}
           />
         )}
+        <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
       </PanneauTableau>
       {d.aide && <LigneAide>{d.aide}</LigneAide>}
       {edition && (

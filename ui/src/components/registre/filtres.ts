@@ -2,7 +2,6 @@
 // page and coming back finds them as they were.
 import { useState } from 'preact/hooks';
 import { TOUS } from '../BarreFiltres';
-import type { LigneRegistre } from './types';
 
 const memoire = new Map<string, { recherche: string; statut: string }>();
 
@@ -22,13 +21,4 @@ export function useFiltresMemorises(page: string) {
       setStatut(s);
     },
   };
-}
-
-// Rows whose status is the chosen one ("Tous": any) and whose search text holds the query,
-// both lower-cased the French way, the query trimmed.
-export function filtrerLignes<L extends LigneRegistre>(lignes: L[], recherche: string, statut: string): L[] {
-  const q = recherche.trim().toLocaleLowerCase('fr');
-  return lignes.filter(
-    (l) => (statut === TOUS || l.statut === statut) && (!q || l.recherche.toLocaleLowerCase('fr').includes(q)),
-  );
 }

@@ -2,6 +2,7 @@
 // A register page is described once (columns, filters, form fields, deletion texts, empty
 // state) and PageRegistreMetier does the rest: see PageRegistreMetier.tsx.
 import type { ComponentChildren } from 'preact';
+import type { PageRegistre } from '../../commandes';
 import type { CarteStat } from '../CartesStats';
 import type { Colonne } from '../Tableau';
 
@@ -55,7 +56,7 @@ export interface ContexteEtatVide<V> {
 }
 
 export interface DescriptionRegistre<L extends LigneRegistre, V extends VueRegistre<L>> {
-  commande: string; // "pisciculteurs" → pisciculteurs.page, .enregistrer, .supprimer, .controlerSuppression
+  commande: PageRegistre; // "pisciculteurs" → pisciculteurs.page, .enregistrer, .supprimer, .controlerSuppression
   icone: string; // the register's icon, shown by the empty states
   entete: { eyebrow?: string; titre: string; explication: string; action: string };
   recherche: { placeholder: string; libelle?: string };

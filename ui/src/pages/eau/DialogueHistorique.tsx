@@ -5,7 +5,7 @@ import type { HistoriqueEau } from './types';
 const colonnes = ['Code', 'Date', 'Temp.', 'O₂', 'pH', 'NH₃/NH₄', 'NO₂', 'Secchi', 'Renouv.'];
 
 export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId: string; onFermer: () => void; onChange: () => void }) {
-  const { donnees: h, erreur, recharger } = useDonneesPage<HistoriqueEau>('eau.historique', { bassinId });
+  const { donnees: h, erreur, recharger } = useDonneesPage('eau.historique', { bassinId });
   const suppression = useSuppression<HistoriqueEau['lignes'][number]>('eau.supprimer', (l) => `Le relevé ${l.code} sera supprimé de cet ordinateur.`, () => {
     recharger();
     onChange();

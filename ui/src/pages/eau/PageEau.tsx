@@ -1,6 +1,21 @@
 // "Qualité de l’eau": every active pond with its latest reading and level, the most urgent first.
 import { useState } from 'preact/hooks';
-import { BadgeStatut, Bouton, CartesStats, ChargementPage, EnteteRegistre, EtatVide, LigneAide, PageRegistre, PanneauTableau, Tableau, useCadre, useDonneesPage } from '../../components';
+import {
+  BadgeStatut,
+  Bouton,
+  CartesStats,
+  ChargementPage,
+  EnteteRegistre,
+  EtatVide,
+  LigneAide,
+  PageRegistre,
+  PanneauTableau,
+  RegistresIllisibles,
+  SuiteLignes,
+  Tableau,
+  useCadre,
+  usePageRegistre,
+} from '../../components';
 import { DialogueHistorique } from './DialogueHistorique';
 import { FormulaireReleve } from './FormulaireReleve';
 import type { LigneEau, VueEau } from './types';
@@ -16,7 +31,7 @@ const titresMesures = ['Temp.', 'Oxygène', 'pH', 'Ammoniac', 'Nitrites', 'Trans
 
 export function PageEau() {
   const { effacerNoticePage } = useCadre();
-  const { donnees: vue, erreur, recharger } = useDonneesPage<VueEau>('eau.page');
+  const { vue, erreur, recharger, suite } = usePageRegistre<VueEau>('eau', {});
   const [formulaire, setFormulaireOuvert] = useState<string | null>(null);
   const setFormulaire = (id: string | null) => {
     if (id !== null) effacerNoticePage();
@@ -37,6 +52,7 @@ export function PageEau() {
         explication="Relevés de température, oxygène dissous, pH, ammoniac et nitrites par bassin, comparés aux seuils de l’espèce élevée. Une eau dégradée est la première cause de mortalité."
         action={{ libelle: '+ Nouveau relevé', onClick: () => setFormulaire(vue.nouveau.bassinId ?? '') }}
       />
+      <RegistresIllisibles avertissements={vue.registresIllisibles} />
       <CartesStats cartes={vue.cartes} />
       <PanneauTableau classe="denseTable">
         {vue.lignes.length === 0 ? (
@@ -102,6 +118,7 @@ export function PageEau() {
             )}
           />
         )}
+        <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
       </PanneauTableau>
       <LigneAide>{vue.aide}</LigneAide>
       {formulaire !== null && <FormulaireReleve vue={vue} bassinId={formulaire} onFermer={() => setFormulaire(null)} onFait={recharger} />}

@@ -3,7 +3,7 @@ import { Bouton, CourbeMesures, Dialogue, useDonneesPage, useSuppression } from 
 import type { CourbeLot } from './types';
 
 export function DialogueCourbe({ lotId, onFermer, onChange }: { lotId: string; onFermer: () => void; onChange: () => void }) {
-  const { donnees: c, erreur, recharger } = useDonneesPage<CourbeLot>('echantillonnages.courbe', { lotId });
+  const { donnees: c, erreur, recharger } = useDonneesPage('echantillonnages.courbe', { lotId });
   const suppression = useSuppression<CourbeLot['lignes'][number]>('echantillonnages.supprimer', (l) => `L’échantillonnage ${l.code} sera supprimé de cet ordinateur.`, () => {
     recharger();
     onChange();

@@ -10,9 +10,11 @@ import {
   LigneAide,
   PageRegistre,
   PanneauTableau,
+  RegistresIllisibles,
+  SuiteLignes,
   Tableau,
   useCadre,
-  useDonneesPage,
+  usePageRegistre,
 } from '../../components';
 import { DialogueCourbe } from './DialogueCourbe';
 import { FormulaireEchantillonnage } from './FormulaireEchantillonnage';
@@ -21,7 +23,7 @@ import type { VueEchantillonnages } from './types';
 export function PageEchantillonnages() {
   const [recherche, setRecherche] = useState('');
   const { effacerNoticePage } = useCadre();
-  const { donnees: vue, erreur, recharger } = useDonneesPage<VueEchantillonnages>('echantillonnages.page', { recherche });
+  const { vue, erreur, recharger, suite } = usePageRegistre<VueEchantillonnages>('echantillonnages', { recherche });
   const [formulaire, setFormulaireOuvert] = useState<string | null>(null);
   const setFormulaire = (id: string | null) => {
     if (id !== null) effacerNoticePage();
@@ -42,6 +44,7 @@ export function PageEchantillonnages() {
         explication="Pêches de contrôle : pesez un échantillon de poissons pour connaître le poids moyen du lot, sa vitesse de croissance, sa biomasse et la date probable de récolte."
         action={{ libelle: '+ Nouvel échantillonnage', onClick: () => setFormulaire(vue.nouveau.lotId) }}
       />
+      <RegistresIllisibles avertissements={vue.registresIllisibles} />
       <CartesStats cartes={vue.cartes} />
       {vue.avertissement && (
         <p class="warningLine" role="note">
@@ -140,6 +143,7 @@ export function PageEchantillonnages() {
             )}
           />
         )}
+        <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
       </PanneauTableau>
       <LigneAide>
         Poids moyen = poids total de l’échantillon ÷ nombre de poissons pesés (au moins 30 poissons pris au hasard, à jeun). Croissance = gain de poids moyen par jour (g/j). La récolte estimée prolonge la croissance récente jusqu’au poids visé.

@@ -1,9 +1,8 @@
 // The batch sheet ("Fiche"): its line, four figures, harvest outlook, ponds in order and deaths.
 import { Bouton, CartesStats, Dialogue, useDonneesPage } from '../../components';
-import type { FeuilleLot as Feuille } from './types';
 
 export function FeuilleLot({ id, onFermer }: { id: string; onFermer: () => void }) {
-  const { donnees: f, erreur } = useDonneesPage<Feuille>('lots.fiche', { id });
+  const { donnees: f, erreur } = useDonneesPage('lots.fiche', { id });
   return (
     <Dialogue eyebrow="FICHE DU LOT" titre={f?.titre ?? ''} onFermer={onFermer}>
       {!f ? (

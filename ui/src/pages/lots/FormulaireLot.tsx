@@ -1,16 +1,29 @@
 // The stocking / edit form of a batch. The core checks everything; this keeps the typed values.
 import { useEffect, useState } from 'preact/hooks';
+import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { tablesDeReference, type TablesDeReference } from '../../references';
 import type { FicheLot, LigneLot, VueLots } from './types';
 
 const kg = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 2 });
 
-export function FormulaireLot({ vue, ligne, onFermer, onFait }: { vue: VueLots; ligne: LigneLot | null; onFermer: () => void; onFait: (v: VueLots) => void }) {
+export function FormulaireLot({
+  vue,
+  ligne,
+  page,
+  onFermer,
+  onFait,
+}: {
+  vue: VueLots;
+  ligne: LigneLot | null;
+  page: ArgumentsPage;
+  onFermer: () => void;
+  onFait: (v: VueLots & VuePagee) => void;
+}) {
   const edition = ligne !== null;
   const [fiche, setFiche] = useState<FicheLot>(() => ({ ...(ligne ? ligne.fiche : vue.nouveau) }));
   const [refs, setRefs] = useState<TablesDeReference | null>(null);
-  const { envoyer, envoi, marque } = useEnvoi<VueLots>((v) => v && onFait(v), onFermer);
+  const { envoyer, envoi, marque } = useEnvoi<VueLots>((v) => v && onFait(v), onFermer, page);
   useEffect(() => {
     tablesDeReference().then(setRefs, () => setRefs(null));
   }, []);

@@ -1,20 +1,22 @@
 // Moving a batch in progress: transfer to another pond, or closing it (lost or harvested).
 import { useState } from 'preact/hooks';
+import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import type { LigneLot, VueLots } from './types';
 
 interface Proprietes {
   vue: VueLots;
   ligne: LigneLot;
+  page: ArgumentsPage;
   onFermer: () => void;
-  onFait: (v: VueLots) => void;
+  onFait: (v: VueLots & VuePagee) => void;
 }
 
 // The date and reason every move asks, and its sending; a refusal keeps the dialog open.
-function useMouvement({ vue, onFait, onFermer }: Proprietes) {
+function useMouvement({ vue, page, onFait, onFermer }: Proprietes) {
   const [date, setDate] = useState(vue.aujourdhui);
   const [motif, setMotif] = useState('');
-  const envoi = useEnvoi<VueLots>((v) => v && onFait(v), onFermer);
+  const envoi = useEnvoi<VueLots>((v) => v && onFait(v), onFermer, page);
   const champs = (placeholder: string) => (
     <>
       <Champ libelle="Date">

@@ -12,11 +12,13 @@ import {
   LigneAide,
   PageRegistre,
   PanneauTableau,
+  RegistresIllisibles,
+  SuiteLignes,
   Tableau,
   TOUS,
   executerAction,
   useCadre,
-  useDonneesPage,
+  usePageRegistre,
 } from '../../components';
 import { FeuilleLot } from './FeuilleLot';
 import { FormulaireLot } from './FormulaireLot';
@@ -39,9 +41,10 @@ function Cellule({ haut, bas, classeBas }: { haut: string; bas?: string; classeB
 
 export function PageLots() {
   const { afficherNoticePage, effacerNoticePage } = useCadre();
-  const { donnees: vue, erreur, remplacer } = useDonneesPage<VueLots>('lots.page');
   const [recherche, setRecherche] = useState('');
   const [statut, setStatut] = useState('En cours');
+  const criteres = { recherche, ...(statut === TOUS ? {} : { filtres: { statut } }) };
+  const { vue, erreur, remplacer, suite, argumentsPage } = usePageRegistre<VueLots>('lots', criteres);
   const [ouvert, setOuvertDialogue] = useState<Ouvert>(null);
   // Opening a dialog clears the previous message, which would otherwise cover its buttons.
   const setOuvert = (o: Ouvert) => {
@@ -50,13 +53,11 @@ export function PageLots() {
   };
   if (!vue) return <ChargementPage erreur={erreur} />;
 
-  const q = recherche.toLocaleLowerCase('fr');
-  const visibles = vue.lignes.filter((l) => (statut === TOUS || l.statut === statut) && l.recherche.toLocaleLowerCase('fr').includes(q));
   const fermer = () => setOuvert(null);
   const nouveau = () => setOuvert({ quoi: 'formulaire', ligne: null });
 
   const supprimer = async (l: LigneLot) => {
-    const r = await executerAction<VueLots>('lots.supprimer', { id: l.id });
+    const r = await executerAction<VueLots>('lots.supprimer', { id: l.id, page: argumentsPage });
     if (r.etat === 'fait' && r.vue) remplacer(r.vue);
     afficherNoticePage(r.notice);
     fermer();
@@ -68,8 +69,9 @@ export function PageLots() {
         eyebrow="PRODUCTION PISCICOLE"
         titre="Lots de poissons"
         explication="Empoissonnez vos bassins par lots (une espèce, une date, une origine) et suivez en temps réel l’effectif, la survie, le poids moyen et la biomasse."
-        action={{ libelle: '+ Nouveau lot (empoissonnement)', onClick: nouveau }}
+        action={{ libelle: '+ Nouveau lot (empoissonnement)', onClick: nouveau, desactive: !vue.creationPossible }}
       />
+      <RegistresIllisibles avertissements={vue.registresIllisibles} />
       <CartesStats cartes={vue.cartes} />
       <BarreFiltres
         recherche={recherche}
@@ -81,10 +83,10 @@ export function PageLots() {
         libelleStatut="Statut du lot"
       />
       <PanneauTableau classe="denseTable">
-        {visibles.length === 0 ? (
+        {vue.lignes.length === 0 ? (
           <EtatVide
             icone="🐟"
-            titre={vue.lignes.length > 0 ? 'Aucun lot pour ces filtres' : 'Aucun lot de poissons'}
+            titre={vue.totalRegistre > 0 ? 'Aucun lot pour ces filtres' : 'Aucun lot de poissons'}
             texte={vue.options.bassins.length > 0 ? 'Empoissonnez un bassin pour créer votre premier lot.' : 'Créez d’abord un bassin dans le module Bassins & cages.'}
           >
             <Bouton onClick={nouveau}>+ Nouveau lot</Bouton>
@@ -92,7 +94,7 @@ export function PageLots() {
         ) : (
           <Tableau
             legende="Lots de poissons"
-            lignes={visibles}
+            lignes={vue.lignes}
             cle={(l) => l.id}
             colonnes={[
               { titre: 'Code', rendu: (l) => l.code },
@@ -146,15 +148,16 @@ export function PageLots() {
             )}
           />
         )}
+        <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
       </PanneauTableau>
       <LigneAide>
         Effectif = nombre empoissonné − mortalités (Santé & mortalités) − poissons récoltés (Récoltes) − poissons vendus vivants (Ventes). Le poids moyen provient du dernier échantillonnage. Une pêche totale clôture le lot automatiquement ; « Clôturer » sert aux pertes ou aux fins de lot exceptionnelles.
       </LigneAide>
 
-      {ouvert?.quoi === 'formulaire' && <FormulaireLot vue={vue} ligne={ouvert.ligne} onFermer={fermer} onFait={remplacer} />}
+      {ouvert?.quoi === 'formulaire' && <FormulaireLot vue={vue} ligne={ouvert.ligne} page={argumentsPage} onFermer={fermer} onFait={remplacer} />}
       {ouvert?.quoi === 'fiche' && <FeuilleLot id={ouvert.ligne.id} onFermer={fermer} />}
-      {ouvert?.quoi === 'transfert' && <DialogueTransfert vue={vue} ligne={ouvert.ligne} onFermer={fermer} onFait={remplacer} />}
-      {ouvert?.quoi === 'cloture' && <DialogueCloture vue={vue} ligne={ouvert.ligne} onFermer={fermer} onFait={remplacer} />}
+      {ouvert?.quoi === 'transfert' && <DialogueTransfert vue={vue} ligne={ouvert.ligne} page={argumentsPage} onFermer={fermer} onFait={remplacer} />}
+      {ouvert?.quoi === 'cloture' && <DialogueCloture vue={vue} ligne={ouvert.ligne} page={argumentsPage} onFermer={fermer} onFait={remplacer} />}
       {ouvert?.quoi === 'suppression' && (
         <DialogueConfirmation
           titre={`Supprimer ${ouvert.ligne.code} ?`}

@@ -1,17 +1,10 @@
 // "Votre structure": the organisation dialog of the frame. It edits a copy: "Annuler", × and
 // the backdrop leave the organisation as it was; only "Enregistrer" changes it, through the core.
 import { useState } from 'preact/hooks';
-import { invoke } from '../../bridge';
+import { appeler } from '../../commandes';
 import { Champ, DialogueFormulaire, useCadre, useDonneesPage } from '../../components';
 import type { ProprietesDialogueStructure } from '../index';
 import type { Structure } from '../../types';
-
-interface ReponseStructure {
-  ok: boolean;
-  notice: string;
-  champ?: string;
-  structure?: Structure;
-}
 
 const champsTexte = [
   { nom: 'region', libelle: 'Région' },
@@ -20,7 +13,7 @@ const champsTexte = [
 
 export function DialogueStructure({ structure, onFermer, onEnregistre }: ProprietesDialogueStructure) {
   const { afficherNotice } = useCadre();
-  const { donnees } = useDonneesPage<{ types: string[] }>('structure.page');
+  const { donnees } = useDonneesPage('structure.page', {});
   const [copie, setCopie] = useState<Structure>(() => ({ ...structure }));
   const [erreur, setErreur] = useState({ notice: '', champ: '' });
   const [envoi, setEnvoi] = useState(false);
@@ -33,7 +26,7 @@ export function DialogueStructure({ structure, onFermer, onEnregistre }: Proprie
   const enregistrer = async () => {
     setEnvoi(true);
     try {
-      const r = await invoke<ReponseStructure>('structure.enregistrer', { fiche: copie });
+      const r = await appeler('structure.enregistrer', { fiche: copie });
       if (!r.ok) return setErreur({ notice: r.notice, champ: r.champ ?? '' });
       afficherNotice(r.notice);
       onEnregistre();

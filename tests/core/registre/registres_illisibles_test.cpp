@@ -1,0 +1,104 @@
+// A table whose text cannot be read: no deletion trusts its empty reading, no change of it is
+// answered by a misleading notice, and every page reading it says so.
+#include <gtest/gtest.h>
+
+#include "tests/support/production_test.hpp"
+
+namespace kemora::test {
+namespace {
+
+class Illisible : public AvecFerme {
+ protected:
+  void SetUp() override {
+    AvecFerme::SetUp();
+    stocker("pisciculteurs",
+            json::array{json::object{{"id", "p1"}, {"code", "PIS-0001"}, {"prenom", "Aïssa"}, {"nom", "Maïga"}}});
+    stocker("lots", json::array{json::object{{"id", "l1"}, {"code", "LOT-0001"}, {"nom", "Cycle"}, {"fermeId", "f1"},
+                                             {"bassinId", "b1"}, {"statut", "En cours"},
+                                             {"dateEmpoissonnement", "2025-05-01"}, {"nombreInitial", 100}}});
+  }
+  void endommager(std::string_view table) {
+    ASSERT_TRUE(store->ecrireTextes({{std::string(cle(table)), "[{\"id\":\"x\", illisible"}}));
+  }
+};
+
+struct CasSuppression {
+  const char* registre;  // the page whose record is deleted
+  const char* id;
+  const char* endommagee;  // a table its deletion check reads
+};
+
+class SuppressionSurLienIllisible : public Illisible, public ::testing::WithParamInterface<CasSuppression> {};
+
+TEST_P(SuppressionSurLienIllisible, RefuseeEtRienNEstRetire) {
+  const auto& cas = GetParam();
+  endommager(cas.endommagee);
+  const std::string avant = texteStocke(cas.registre);
+  const std::string notice = noticeRegistreIllisible(cle(cas.endommagee));
+  EXPECT_EQ(refus(std::string(cas.registre) + ".supprimer", {{"id", cas.id}}), notice);
+  EXPECT_EQ(appeler(std::string(cas.registre) + ".controlerSuppression", {{"id", cas.id}}).at("refus").as_string(),
+            notice);
+  EXPECT_EQ(texteStocke(cas.registre), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Liens, SuppressionSurLienIllisible,
+    ::testing::Values(CasSuppression{"pisciculteurs", "p1", "fermes"}, CasSuppression{"pisciculteurs", "p1", "production"},
+                      CasSuppression{"fermes", "f1", "bassins"}, CasSuppression{"fermes", "f1", "lots"},
+                      CasSuppression{"fermes", "f1", "geniteurs"}, CasSuppression{"fermes", "f1", "production"},
+                      CasSuppression{"bassins", "b2", "lots"}, CasSuppression{"bassins", "b2", "eau"},
+                      CasSuppression{"lots", "l1", "sante"}, CasSuppression{"lots", "l1", "echantillonnages"},
+                      CasSuppression{"lots", "l1", "distributions"}, CasSuppression{"lots", "l1", "production"},
+                      CasSuppression{"lots", "l1", "ventes"}, CasSuppression{"lots", "l1", "reproduction"},
+                      CasSuppression{"lots", "l1", "achats"}),
+    [](const auto& info) { return std::string(info.param.registre) + "_" + info.param.endommagee; });
+
+struct CasChangement {
+  const char* nom;
+  const char* table;  // damaged: the register's own table
+  const char* commande;
+  json::object args;
+};
+
+class ChangementSurTableIllisible : public Illisible, public ::testing::WithParamInterface<CasChangement> {};
+
+TEST_P(ChangementSurTableIllisible, RepondLAvisDuRegistreIllisible) {
+  const auto& cas = GetParam();
+  endommager(cas.table);
+  const std::string avant = texteStocke(cas.table);
+  EXPECT_EQ(refus(cas.commande, cas.args), noticeRegistreIllisible(cle(cas.table)));
+  EXPECT_EQ(texteStocke(cas.table), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commandes, ChangementSurTableIllisible,
+    ::testing::Values(
+        CasChangement{"modifierPisciculteur", "pisciculteurs", "pisciculteurs.enregistrer",
+                      {{"id", "p1"}, {"fiche", json::object{{"prenom", ""}}}}},
+        CasChangement{"creerPisciculteur", "pisciculteurs", "pisciculteurs.enregistrer",
+                      {{"fiche", json::object{{"prenom", "Zara"}, {"nom", "Ali"}}}}},
+        CasChangement{"supprimerPisciculteur", "pisciculteurs", "pisciculteurs.supprimer", {{"id", "p1"}}},
+        CasChangement{"supprimerFerme", "fermes", "fermes.supprimer", {{"id", "f1"}}},
+        CasChangement{"transfererLot", "lots", "lots.transferer",
+                      {{"id", "l1"}, {"versBassinId", "b2"}, {"date", "2025-06-01"}}},
+        CasChangement{"cloturerLot", "lots", "lots.cloturer", {{"id", "l1"}, {"issue", "Perdu"}, {"date", "2025-06-01"}}},
+        CasChangement{"supprimerReleve", "eau", "eau.supprimer", {{"id", "r1"}}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(Illisible, LaPageDitQuelRegistreEstIllisible) {
+  endommager("fermes");
+  json::object fermes = appeler("fermes.page").as_object();
+  ASSERT_EQ(fermes.at("registresIllisibles").as_array().size(), 1u);
+  EXPECT_EQ(fermes.at("registresIllisibles").at(0).as_string(), avertissementRegistreIllisible(cle("fermes")));
+  EXPECT_NE(fermes.at("registresIllisibles").at(0).as_string().find("« fermes »"), std::string::npos);
+  EXPECT_FALSE(fermes.at("creationPossible").as_bool());
+  // A table the page only reads: the warning, and the page's own records can still be created.
+  json::object lots = appeler("lots.page").as_object();
+  ASSERT_EQ(lots.at("registresIllisibles").as_array().size(), 1u);
+  EXPECT_TRUE(lots.at("creationPossible").as_bool());
+  json::object pisciculteurs = appeler("pisciculteurs.page").as_object();
+  EXPECT_TRUE(pisciculteurs.at("registresIllisibles").as_array().empty());
+}
+
+}  // namespace
+}  // namespace kemora::test

@@ -1,0 +1,121 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
+
+// The register pages as the machinery shows them: a table that cannot be read is said and
+// protected, a refusal keeps the form open, and every row of a large register can be reached.
+const menu = (page: Page) => page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' });
+const aller = async (page: Page, libelle: string) => {
+  await menu(page).getByRole('button', { name: new RegExp(libelle) }).click();
+  await page.locator('.moduleHeader h1').filter({ hasText: libelle }).waitFor();
+};
+
+// Replaces the stored text of one table by an unreadable one, through a restore: the backup the
+// core writes, that text changed, its digest computed again as the format says.
+async function endommager(serveur: Serveur, cle: string) {
+  const s = await commande<{ telechargement: { contenu: string } }>(serveur, 'sauvegarde.enregistrer');
+  const document = JSON.parse(s.telechargement.contenu) as { controle: string; donnees: Record<string, string> };
+  document.donnees[cle] = '[{"id":"x", illisible';
+  document.controle = createHash('sha256').update(JSON.stringify(document.donnees), 'utf8').digest('hex');
+  await commande(serveur, 'sauvegarde.restaurer', { contenu: JSON.stringify(document) });
+}
+
+describe('registres illisibles et refus', () => {
+  let serveur: Serveur;
+  let navigateur: Browser;
+  let page: Page;
+
+  beforeAll(async () => {
+    serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z']);
+    navigateur = await lancerNavigateur();
+    const p = await commande<{ id: string }>(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Aïssa', nom: 'Maïga' } });
+    await commande(serveur, 'fermes.enregistrer', { fiche: { nom: 'Ferme de Say', pisciculteurId: p.id } });
+    await commande(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Moussa', nom: 'Issa' } });
+    page = await ouvrir(navigateur, serveur);
+    await menu(page).waitFor();
+  });
+  afterAll(async () => {
+    await navigateur?.close();
+    await serveur?.arreter();
+  });
+
+  it('garde le formulaire ouvert avec sa saisie quand le noyau refuse', async () => {
+    await aller(page, 'Pisciculteurs');
+    const ligne = page.getByRole('row', { name: /Moussa Issa/ });
+    await ligne.getByRole('button', { name: 'Modifier' }).click();
+    const dialogue = page.getByRole('dialog');
+    await dialogue.getByLabel('Prénom').fill('Moussa-Ali');
+    // The farmer is removed meanwhile (another window): saving is refused, nothing is lost.
+    const id = (await commande<{ lignes: { id: string; nomComplet: string }[] }>(serveur, 'pisciculteurs.page', { recherche: 'Moussa' })).lignes[0]!.id;
+    await commande(serveur, 'pisciculteurs.supprimer', { id });
+    await dialogue.getByRole('button', { name: /Enregistrer/ }).click();
+    await expect.poll(() => dialogue.getByRole('alert').textContent()).toBe('Pisciculteur introuvable : modification refusée.');
+    expect(await dialogue.getByLabel('Prénom').inputValue()).toBe('Moussa-Ali');
+    await dialogue.getByRole('button', { name: 'Annuler' }).click();
+  });
+
+  it('montre la ligne d’avertissement d’un registre illisible et désactive la création', async () => {
+    await endommager(serveur, 'kemora-pisci-fermes-v1');
+    page = await ouvrir(navigateur, serveur);
+    await aller(page, 'Fermes piscicoles');
+    const avertissement = page.locator('.registresIllisibles');
+    await expect
+      .poll(() => avertissement.textContent())
+      .toBe('⚠️ Le registre « fermes » est illisible sur cet ordinateur : restaurez une sauvegarde (Paramètres › Données et sauvegardes) pour retrouver son contenu.');
+    expect(await page.getByRole('button', { name: '+ Ajouter une ferme' }).isDisabled()).toBe(true);
+    // Not the empty register's invitation: the records are there, unreadable.
+    expect(await page.getByText('Aucune ferme enregistrée').count()).toBe(0);
+
+    // The farmer whose farms cannot be counted is not deleted.
+    await aller(page, 'Pisciculteurs');
+    await page.getByRole('row', { name: /Aïssa Maïga/ }).getByRole('button', { name: 'Supprimer' }).click();
+    await expect
+      .poll(() => page.locator('.notice').textContent())
+      .toBe('Le registre « fermes » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu.');
+    expect(await page.getByRole('row', { name: /Aïssa Maïga/ }).count()).toBe(1);
+  });
+});
+
+// The large organisation of the benchmarks (8,590 batches): generated once into the build folder.
+const racine = resolve(__dirname, '..', '..');
+function jeuL(): string {
+  const dossier = join(racine, 'build', 'bench-donnees', 'L');
+  if (!existsSync(join(dossier, 'kemora.sqlite')))
+    execFileSync(join(racine, 'build', 'kemora-generer'), ['--taille', 'L', '--data-dir', dossier], { stdio: 'ignore' });
+  return dossier;
+}
+
+describe('lots à la taille L', () => {
+  let serveur: Serveur;
+  let navigateur: Browser;
+
+  beforeAll(async () => {
+    serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z'], jeuL());
+    navigateur = await lancerNavigateur();
+  }, 180000);
+  afterAll(async () => {
+    await navigateur?.close();
+    await serveur?.arreter();
+  });
+
+  it('atteint la dernière ligne des lots en cours', async () => {
+    const derniere = await commande<{ total: number; lignes: { code: string }[] }>(serveur, 'lots.page', { filtres: { statut: 'En cours' }, debut: 1e9 });
+    const attendue = await commande<{ lignes: { code: string }[] }>(serveur, 'lots.page', { filtres: { statut: 'En cours' }, debut: derniere.total - 1 });
+    expect(derniere.total).toBeGreaterThan(400);
+    const page = await ouvrir(navigateur, serveur);
+    await aller(page, 'Lots de poissons');
+    const suite = page.locator('.suiteLignes');
+    await expect.poll(() => suite.getByRole('status').textContent()).toMatch(/^200 ligne\(s\) affichée\(s\) sur /);
+    while ((await suite.getByRole('button', { name: 'Afficher plus' }).count()) > 0) {
+      const avant = await page.locator('tbody tr').count();
+      await suite.getByRole('button', { name: 'Afficher plus' }).click();
+      await expect.poll(() => page.locator('tbody tr').count()).toBeGreaterThan(avant);
+    }
+    expect(await page.locator('tbody tr').count()).toBe(derniere.total);
+    expect(await page.locator('tbody tr').last().textContent()).toContain(attendue.lignes[0]!.code);
+  }, 300000);
+});

@@ -1,0 +1,149 @@
+// Every command of the core and of the host, named once with its arguments and its answer.
+// Pages call the core through `appeler` only, so a misspelt name or a wrong argument fails the
+// type check; a core test checks NOMS_COMMANDES against the commands the core registers.
+import { invoke } from './bridge';
+import type { FeuilleLot, VueLots } from './pages/lots/types';
+import type { HistoriqueEau, VueEau } from './pages/eau/types';
+import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
+import type { Demarrage, EtatCadre, Structure } from './types';
+import type { TablesDeReference } from './references';
+import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree } from './hote/sauvegardes';
+
+export type Fiche = Record<string, unknown>;
+type Rien = Record<string, never>;
+
+// What a page asks of its register: the rows matching its search and filters, in its order,
+// from `debut`, `nombre` at a time (200 by default).
+export interface ArgumentsPage {
+  recherche?: string;
+  filtres?: Record<string, string>;
+  tri?: { champ: string; descendant?: boolean };
+  debut?: number;
+  nombre?: number;
+}
+
+// What every register page view carries besides its own members.
+export interface VuePagee {
+  total: number; // rows matching the search and filters
+  debut: number;
+  totalRegistre: number; // rows of the whole view
+  creationPossible: boolean; // false when the register's own table cannot be read
+  registresIllisibles: string[]; // one warning line per table the page cannot read
+}
+
+// The one answer of a save or an action: done with the notice and the page's window, or
+// refused by the form's checks with the field to mark. Anything else is a thrown French text.
+export type ReponseRegistre<V> = { ok: true; notice: string; id?: string; vue: V & VuePagee } | { ok: false; notice: string; champ?: string };
+
+// The registers built on the shared machinery, with the view each page shows.
+export interface VuesRegistres {
+  pisciculteurs: unknown;
+  fermes: unknown;
+  bassins: unknown;
+  lots: VueLots;
+  eau: VueEau;
+  echantillonnages: VueEchantillonnages;
+}
+export type PageRegistre = keyof VuesRegistres;
+
+type Signature<A, R> = { args: A; reponse: R };
+type CommandesRegistres = {
+  [P in PageRegistre as `${P}.page`]: Signature<ArgumentsPage, VuesRegistres[P] & VuePagee>;
+} & {
+  [P in PageRegistre as `${P}.enregistrer`]: Signature<{ id?: string; fiche: Fiche; page?: ArgumentsPage }, ReponseRegistre<VuesRegistres[P]>>;
+} & {
+  [P in PageRegistre as `${P}.supprimer`]: Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VuesRegistres[P]>>;
+} & {
+  [P in PageRegistre as `${P}.controlerSuppression`]: Signature<{ id: string }, { refus: string | null }>;
+};
+
+type ArgumentsMouvement = { id: string; date: string; motif?: string; page?: ArgumentsPage };
+
+export type Commandes = CommandesRegistres & {
+  'cadre.demarrage': Signature<Rien, Demarrage>;
+  'cadre.etat': Signature<Rien, EtatCadre>;
+  'references.tables': Signature<Rien, TablesDeReference>;
+  'structure.page': Signature<Rien, { structure: Structure; types: string[] }>;
+  'structure.enregistrer': Signature<{ fiche: Structure }, { ok: boolean; notice: string; champ?: string; structure?: Structure }>;
+  'bassins.volume': Signature<{ surface: string; profondeur: string }, { volume: string }>;
+  'lots.transferer': Signature<ArgumentsMouvement & { versBassinId: string }, ReponseRegistre<VueLots>>;
+  'lots.cloturer': Signature<ArgumentsMouvement & { issue: string }, ReponseRegistre<VueLots>>;
+  'lots.fiche': Signature<{ id: string }, FeuilleLot>;
+  'eau.historique': Signature<{ bassinId: string }, HistoriqueEau>;
+  'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
+  'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
+  'sauvegarde.enregistrer': Signature<Rien, SauvegardeEnregistree>;
+  'sauvegarde.automatique': Signature<Rien, unknown>;
+  'sauvegarde.activerAutomatique': Signature<{ active: boolean }, boolean>;
+  'sauvegarde.ouvrirDossier': Signature<Rien, string>;
+  'sauvegarde.verifier': Signature<{ contenu: string }, Confirmation>;
+  'sauvegarde.restaurer': Signature<{ contenu: string }, Restauration>;
+  // The host's file commands, only inside the desktop window.
+  save_backup: Signature<{ contenu: string; horodatage: string; motif: string }, unknown>;
+  open_backup_folder: Signature<Rien, unknown>;
+  save_report_csv: Signature<{ filename: string; content: string }, unknown>;
+  save_report_pdf: Signature<{ filename: string; contentB64: string }, unknown>;
+  open_report_document: Signature<{ html: string }, unknown>;
+  open_commercial_document: Signature<{ html: string; reference: string; kind: string }, unknown>;
+};
+export type NomCommande = keyof Commandes;
+
+// Every name above, as the core test reads it.
+export const NOMS_COMMANDES = [
+  'cadre.demarrage',
+  'cadre.etat',
+  'references.tables',
+  'structure.page',
+  'structure.enregistrer',
+  'pisciculteurs.page',
+  'pisciculteurs.enregistrer',
+  'pisciculteurs.supprimer',
+  'pisciculteurs.controlerSuppression',
+  'fermes.page',
+  'fermes.enregistrer',
+  'fermes.supprimer',
+  'fermes.controlerSuppression',
+  'bassins.page',
+  'bassins.enregistrer',
+  'bassins.supprimer',
+  'bassins.controlerSuppression',
+  'bassins.volume',
+  'lots.page',
+  'lots.enregistrer',
+  'lots.supprimer',
+  'lots.controlerSuppression',
+  'lots.transferer',
+  'lots.cloturer',
+  'lots.fiche',
+  'eau.page',
+  'eau.enregistrer',
+  'eau.supprimer',
+  'eau.controlerSuppression',
+  'eau.historique',
+  'echantillonnages.page',
+  'echantillonnages.enregistrer',
+  'echantillonnages.supprimer',
+  'echantillonnages.controlerSuppression',
+  'echantillonnages.courbe',
+  'sauvegarde.etat',
+  'sauvegarde.enregistrer',
+  'sauvegarde.automatique',
+  'sauvegarde.activerAutomatique',
+  'sauvegarde.ouvrirDossier',
+  'sauvegarde.verifier',
+  'sauvegarde.restaurer',
+  'save_backup',
+  'open_backup_folder',
+  'save_report_csv',
+  'save_report_pdf',
+  'open_report_document',
+  'open_commercial_document',
+] as const satisfies readonly NomCommande[];
+
+// The list and the types name the same commands: a name typed above but missing from the list fails here.
+type Absentes = Exclude<NomCommande, (typeof NOMS_COMMANDES)[number]>;
+export const listeComplete: [Absentes] extends [never] ? true : Absentes = true;
+
+export function appeler<N extends NomCommande>(nom: N, args: Commandes[N]['args']): Promise<Commandes[N]['reponse']> {
+  return invoke<Commandes[N]['reponse']>(nom, args as Record<string, unknown>);
+}
