@@ -31,6 +31,8 @@ essai() {
     python3 "$ici/fermer_fenetre.py" "$fenetre"
   fi
   attendre_fin "la fermeture de la fenêtre"
+  # Closed cleanly: the store folded its journal into kemora.sqlite and removed it.
+  [ ! -e "$donnees/magasin/kemora.sqlite-wal" ] || echec "journal kemora.sqlite-wal laissé après la fermeture"
   rm -rf "$donnees"
 }
 
