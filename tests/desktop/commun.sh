@@ -1,5 +1,14 @@
 # Shared by the desktop tests: run the real window under Xvfb, read its geometry, stop it.
-# Sourced; the caller sets `kemora` and `ici` and runs inside Xvfb.
+# Sourced first by each test script, which then calls `dans_xvfb LARGEURxHAUTEUR "$@"`.
+ici="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+kemora="$(cd "$ici/../.." && pwd)/build/kemora"
+
+# Runs the calling script again inside a fresh Xvfb screen of that size, unless it already is.
+dans_xvfb() {
+  if [ "${2:-}" != "--dans-xvfb" ]; then
+    exec xvfb-run -a -s "-screen 0 ${1}x24" bash "$0" --dans-xvfb
+  fi
+}
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu"
 echecs=0
 echec() { echo "ÉCHEC : $*" >&2; echecs=$((echecs + 1)); }

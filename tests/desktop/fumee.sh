@@ -3,13 +3,8 @@
 # shows the frame, its bridge answers a command (and the core's French error), and the process
 # ends when the window is closed.
 set -euo pipefail
-ici="$(cd "$(dirname "$0")" && pwd)"
-kemora="$(cd "$ici/../.." && pwd)/build/kemora"
-
-if [ "${1:-}" != "--dans-xvfb" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --dans-xvfb
-fi
-source "$ici/commun.sh"
+source "$(dirname "$0")/commun.sh"
+dans_xvfb 1920x1080 "$@"
 
 # Runs the window with the given test command, checks the answer printed, the window, then closes it.
 essai() {

@@ -2,13 +2,8 @@
 # The window on a 1366 × 768 laptop screen: it fills the screen instead of spilling off it, still
 # shows the frame, and SIGTERM closes it as its close button does (the store closed, no journal left).
 set -euo pipefail
-ici="$(cd "$(dirname "$0")" && pwd)"
-kemora="$(cd "$ici/../.." && pwd)/build/kemora"
-
-if [ "${1:-}" != "--dans-xvfb" ]; then
-  exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" --dans-xvfb
-fi
-source "$ici/commun.sh"
+source "$(dirname "$0")/commun.sh"
+dans_xvfb 1366x768 "$@"
 
 lancer_fenetre cadre.etat
 [[ "$ligne" == 'KEMORA-ESSAI menu=31 {"ok":true,'* ]] || { echec "le cadre ne répond pas : ${ligne:-rien}"; tail -20 "$erreurs" >&2; }
