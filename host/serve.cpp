@@ -77,6 +77,8 @@ int servir(Application& application, int portDemande) {
 
   // Small answers leave at once instead of waiting for Nagle's delay.
   serveur.set_tcp_nodelay(true);
+  // An idle connection holds a worker until this delay ends, and a stop waits for every worker.
+  serveur.set_keep_alive_timeout(1);
 
   // Runs once the request line and headers are read, before the library reads any body.
   serveur.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
