@@ -4,7 +4,7 @@
 # ends when the window is closed.
 set -euo pipefail
 source "$(dirname "$0")/commun.sh"
-dans_xvfb 1920x1080 "$@"
+dans_xvfb 1920x1080
 
 # Runs the window with the given test command, checks the answer printed, the window, then closes it.
 essai() {
