@@ -77,8 +77,10 @@ int servir(Application& application, int portDemande) {
 
   // Small answers leave at once instead of waiting for Nagle's delay.
   serveur.set_tcp_nodelay(true);
-  // An idle connection holds a worker until this delay ends, and a stop waits for every worker.
-  serveur.set_keep_alive_timeout(1);
+  // One request per connection: the library cannot drop a connection whose body it left unread,
+  // so a refused request's body would otherwise be read as the next request. On loopback a new
+  // connection costs a fraction of a millisecond, and a stop never waits for idle connections.
+  serveur.set_keep_alive_max_count(1);
 
   // Runs once the request line and headers are read, before the library reads any body.
   serveur.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
@@ -87,8 +89,6 @@ int servir(Application& application, int portDemande) {
     if (req.has_header("Origin")) e.origine = req.get_header_value("Origin");
     if (auto refus = controlerEntetes(e, port, jeton)) {
       erreur(res, refus->statut, refus->texte);
-      // The unread body must not be taken for the next request on this connection.
-      res.set_header("Connection", "close");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
