@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sodium.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <iostream>
@@ -61,9 +62,9 @@ std::optional<RefusHttp> controlerEntetes(const EntetesRequete& e, int port, con
   // A page of another site may post to us from the user's own browser: its Origin gives it away.
   if (e.origine && !(e.origine->starts_with("http://") && hoteAutorise(e.origine->substr(7), port)))
     return RefusHttp{403, texteOrigine};
-  const bool lecture = e.methode == "GET" || e.methode == "HEAD";
-  if (!lecture && !memeJeton(e.jeton, jeton)) return RefusHttp{403, texteJeton};
-  if (lecture) return std::nullopt;
+  // Pages and assets are read without the token; everything else carries it.
+  if (e.methode == "GET" || e.methode == "HEAD") return std::nullopt;
+  if (!memeJeton(e.jeton, jeton)) return RefusHttp{403, texteJeton};
   // The library reads a body of unannounced size to its end, unbounded: only a stated length is read.
   if (!e.longueur || e.fragmente) return RefusHttp{411, texteSansLongueur};
   if (*e.longueur > tailleMaxCorps) return RefusHttp{413, texteTropGros};
