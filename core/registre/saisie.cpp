@@ -59,12 +59,18 @@ json::value Saisie::note(std::string_view champ, Espaces espaces) const {
 
 json::value Saisie::choix(std::string_view champ, std::span<const std::string_view> liste,
                           std::string_view notice) const {
+  return choix(
+      champ, [liste](std::string_view t) { return std::find(liste.begin(), liste.end(), t) != liste.end(); }, notice);
+}
+
+json::value Saisie::choix(std::string_view champ, const std::function<bool(std::string_view)>& dansLaListe,
+                          std::string_view notice) const {
   const json::value* v = valeur(champ);
   // A field an older record never had, and the form did not send, stays empty as it reads.
   if (!v && stocke_) return json::string();
   if (v && inchange(champ, *v)) return *v;
   const std::string_view t = texteExact(champ, notice);
-  if (!v || std::find(liste.begin(), liste.end(), t) == liste.end())
+  if (!v || !dansLaListe(t))
     throw RefusFormulaire(std::string(champ), std::string(notice));
   return json::string(t);
 }

@@ -12,6 +12,7 @@
 #include <boost/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,9 @@ class Saisie {
   json::value note(std::string_view champ, Espaces espaces = Espaces::Gardes) const;
   // One of the values of the list; anything else is refused with the notice.
   json::value choix(std::string_view champ, std::span<const std::string_view> liste,
+                    std::string_view notice = noticeChoixHorsListe) const;
+  // The same for a list known by its membership test (a reference table's keys).
+  json::value choix(std::string_view champ, const std::function<bool(std::string_view)>& dansLaListe,
                     std::string_view notice = noticeChoixHorsListe) const;
   // A real calendar date YYYY-MM-DD; empty, impossible or not a text is refused with the notice.
   std::string date(std::string_view champ, std::string_view notice) const;
