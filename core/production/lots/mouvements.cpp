@@ -23,8 +23,8 @@ std::string dernierTransfert(const json::object& lot) {
   return dernier;
 }
 
-// A move's date: well formed, not in the future, not before the stocking, and not before the
-// last transfer (an earlier date would rewrite which pond held the fish when).
+// A move's date: a real calendar date, not in the future, not before the stocking, and not
+// before the last transfer (an earlier date would rewrite which pond held the fish when).
 std::string controlerDate(Store& store, const Saisie& saisie, const json::object& lot, const std::string& invalide,
                           const std::string& quoi) {
   const std::string date = saisie.date("date", invalide);
