@@ -29,9 +29,7 @@ json::value enregistrer(const ReglesRegistre& r, Store& store, const json::objec
   const std::string_view cleTable = cle(r.table);
   const std::string id = identifiantDeFiche(args);
   const bool edition = !id.empty();
-  static const json::object vide;
-  const json::value* f = args.if_contains("fiche");
-  const json::object& formulaire = f && f->is_object() ? f->get_object() : vide;
+  const json::object& formulaire = ficheDuFormulaire(args);
 
   // The whole stored table: what the page cannot show is written back untouched.
   const Lignes stockees = store.lireTableEntiere(cleTable);

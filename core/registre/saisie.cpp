@@ -112,6 +112,13 @@ std::string identifiantDeFiche(const json::object& args) {
   return std::string(id->get_string());
 }
 
+const json::object& ficheDuFormulaire(const json::object& args) {
+  const json::value* f = args.if_contains("fiche");
+  if (!f) return Saisie::sansModele();
+  if (!f->is_object()) throw Refus("Fiche invalide : rien n’a été enregistré.");
+  return f->get_object();
+}
+
 std::size_t nombreDeCaracteres(std::string_view texte) {
   // Every byte that does not continue a multi-byte sequence starts a character.
   return static_cast<std::size_t>(

@@ -71,9 +71,10 @@ class Saisie {
   const json::value* valeur(std::string_view champ) const;
   // True when the record being edited already holds exactly this value in the field.
   bool inchange(std::string_view champ, const json::value& v) const;
+  // The empty object a form without a model reads from.
+  static const json::object& sansModele();
 
  private:
-  static const json::object& sansModele();
   json::value texteBorne(std::string_view champ, Espaces espaces, std::size_t longueur, std::string_view notice) const;
 
   const json::object& formulaire_;
@@ -84,6 +85,9 @@ class Saisie {
 // The "id" of a save: absent or empty for a new record, else the text id of the record to edit.
 // Any other value is refused (a number must never create a record).
 std::string identifiantDeFiche(const json::object& args);
+
+// The form of a save ("fiche"): empty when absent; anything but an object is refused.
+const json::object& ficheDuFormulaire(const json::object& args);
 
 // Characters of a UTF-8 text.
 std::size_t nombreDeCaracteres(std::string_view texte);

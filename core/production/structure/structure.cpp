@@ -23,9 +23,7 @@ json::array listeTypes() {
 
 json::value enregistrer(Noyau& noyau, const json::object& args, const CopieDeSecurite& copieDeSecurite) {
   Store& store = noyau.store;
-  static const json::object vide;
-  const json::value* f = args.if_contains("fiche");
-  const json::object& formulaire = f && f->is_object() ? f->get_object() : vide;
+  const json::object& formulaire = ficheDuFormulaire(args);
 
   // The stored fields the dialog does not show are kept.
   json::object fiche = lire(store);

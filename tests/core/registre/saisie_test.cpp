@@ -129,7 +129,8 @@ class SaisieRefusee : public AvecOrganisation, public ::testing::WithParamInterf
 TEST_P(SaisieRefusee, NoticeDuChampEtRienNEstEcrit) {
   const CasRefus& cas = GetParam();
   json::object args = appelValide(cas.commande);
-  const bool dansLaFiche = args.contains("fiche") && std::string_view(cas.champ) != "id";
+  const std::string_view champ = cas.champ;
+  const bool dansLaFiche = args.contains("fiche") && champ != "id" && champ != "fiche";
   (dansLaFiche ? args.at("fiche").as_object() : args)[cas.champ] = cas.valeur;
 
   const auto avant = textes();
@@ -156,6 +157,7 @@ const std::string tropLong = "Texte trop long : 200 caractères au plus.";
 const std::string noteTropLongue = "Note trop longue : 5\u202F000 caractères au plus.";
 const std::string horsListe = "Choisissez une valeur de la liste.";
 const std::string identifiant = "Identifiant de fiche invalide : rien n’a été enregistré.";
+const std::string ficheInvalide = "Fiche invalide : rien n’a été enregistré.";
 const std::string obligatoiresLot = "Nom, ferme et bassin sont obligatoires.";
 const json::value long201(std::string(201, 'a'));
 const json::value accents201([] {
@@ -276,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 INSTANTIATE_TEST_SUITE_P(
-    IdentifiantNonTexte, SaisieRefusee,
+    IdentifiantOuFicheDeMauvaisType, SaisieRefusee,
     ::testing::Values(CasRefus{"pisciculteurNombre", "pisciculteurs.enregistrer", "id", 123, nullptr, identifiant},
                       CasRefus{"fermeBooleen", "fermes.enregistrer", "id", true, nullptr, identifiant},
                       CasRefus{"bassinObjet", "bassins.enregistrer", "id", json::object{}, nullptr, identifiant},
@@ -286,7 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasRefus{"clotureNul", "lots.cloturer", "id", nullptr, nullptr, identifiant},
                       CasRefus{"echantillonnageDecimal", "echantillonnages.enregistrer", "id", 1.5, nullptr,
                                identifiant},
-                      CasRefus{"releveNul", "eau.enregistrer", "id", nullptr, nullptr, identifiant}),
+                      CasRefus{"releveNul", "eau.enregistrer", "id", nullptr, nullptr, identifiant},
+                      CasRefus{"ficheTexte", "lots.modifier", "fiche", "Lot A", nullptr, ficheInvalide},
+                      CasRefus{"ficheListe", "structure.enregistrer", "fiche", json::array{}, nullptr, ficheInvalide},
+                      CasRefus{"ficheNombre", "pisciculteurs.enregistrer", "fiche", 5, nullptr, ficheInvalide}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 // ---- what stays accepted ----
