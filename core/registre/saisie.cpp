@@ -10,10 +10,10 @@ namespace kemora {
 
 namespace {
 constexpr std::string_view texteAttendu = "Saisie invalide : un texte est attendu.";
-const std::string texteTropLong =
-    "Texte trop long : " + afficherNombre(static_cast<double>(longueurTexteCourt), 0) + " caractères au plus.";
-const std::string noteTropLongue =
-    "Note trop longue : " + afficherNombre(static_cast<double>(longueurNote), 0) + " caractères au plus.";
+
+std::string tropLong(std::string_view quoi, std::size_t longueur) {
+  return std::string(quoi) + " : " + afficherNombre(static_cast<double>(longueur), 0) + " caractères au plus.";
+}
 }  // namespace
 
 const json::object& Saisie::sansModele() {
@@ -50,11 +50,13 @@ json::value Saisie::texteBorne(std::string_view champ, Espaces espaces, std::siz
 }
 
 json::value Saisie::texte(std::string_view champ, Espaces espaces) const {
-  return texteBorne(champ, espaces, longueurTexteCourt, texteTropLong);
+  static const std::string notice = tropLong("Texte trop long", longueurTexteCourt);
+  return texteBorne(champ, espaces, longueurTexteCourt, notice);
 }
 
 json::value Saisie::note(std::string_view champ, Espaces espaces) const {
-  return texteBorne(champ, espaces, longueurNote, noteTropLongue);
+  static const std::string notice = tropLong("Note trop longue", longueurNote);
+  return texteBorne(champ, espaces, longueurNote, notice);
 }
 
 json::value Saisie::choix(std::string_view champ, std::span<const std::string_view> liste,
