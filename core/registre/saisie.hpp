@@ -4,7 +4,8 @@
 // A value of the wrong JSON type is refused with the field's notice, never turned into
 // something else. A field the form leaves out takes the model's value (the stored record when
 // editing, the defaults when creating).
-//   Saisie s(formulaire, stocke ? *stocke : nouveau(store), stocke);
+//   const json::object modele = stocke ? *stocke : nouveau(store);
+//   const Saisie s(formulaire, modele, stocke);
 //   fiche["nom"] = s.texte("nom", Espaces::Retires);
 //   fiche["sexe"] = s.choix("sexe", sexes);
 //   const std::string date = s.date("date", "Date de transfert invalide.");
@@ -38,6 +39,8 @@ class Saisie {
   // when the form gives them back unchanged (an older record saved without touching them).
   Saisie(const json::object& formulaire, const json::object& modele, const json::object* stocke = nullptr)
       : formulaire_(formulaire), modele_(modele), stocke_(stocke) {}
+  // The model is read for as long as the reader lives: never a temporary.
+  Saisie(const json::object&, json::object&&, const json::object* = nullptr) = delete;
   // A form with nothing behind it (a new reading, a move): a field left out reads as absent.
   explicit Saisie(const json::object& formulaire) : Saisie(formulaire, sansModele()) {}
 

@@ -46,7 +46,8 @@ void controlerDateContreHistorique(const ContexteProduction& ctx, const json::ob
 json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool edition) {
   const json::object modele = stocke ? *stocke : nouveau(store);
   const Saisie s(formulaire, modele, stocke);
-  const json::value nom = s.texte("nom", Espaces::Retires), espece = s.choix("espece", [](std::string_view e) { return especeParCle(e) != nullptr; }),
+  const json::value nom = s.texte("nom", Espaces::Retires),
+                    espece = s.choix("espece", [](std::string_view e) { return especeParCle(e) != nullptr; }),
                     souche = s.texte("souche"), stade = s.choix("stade", stades()),
                     origine = s.choix("origine", origines), fournisseur = s.texte("fournisseur"),
                     responsable = s.texte("responsable"), observations = s.note("observations");

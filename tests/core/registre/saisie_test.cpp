@@ -371,6 +371,8 @@ struct CasReglage {
   json::object args;
 };
 
+void PrintTo(const CasReglage& cas, std::ostream* os) { *os << cas.nom; }
+
 class ReglageSauvegardeRefuse : public AvecCommandes, public ::testing::WithParamInterface<CasReglage> {};
 
 TEST_P(ReglageSauvegardeRefuse, RienNeChange) {
