@@ -177,9 +177,12 @@ json::value controlerSuppression(const ReglesRegistre& r, Store& store, const js
 json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::object& args) {
   const ReglesRegistre& r = m.r;
   const std::string_view cleTable = cle(r.table);
+  // An action names its record by a text id only, like an edit.
+  const std::string id = identifiantDeFiche(args);
   refuserSiIllisible(store, cleTable);
   const Lignes stockees = store.lireTableEntiere(cleTable);
-  const json::object* stocke = ficheVisee(stockees, args);
+  const std::ptrdiff_t i = position(*stockees, id);
+  const json::object* stocke = i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
   if (!stocke) throw Refus(a.introuvable);
   json::object fiche = *stocke;
   std::string notice;
