@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/registre/arguments.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/codes.hpp"
@@ -86,11 +87,7 @@ json::object refusFormulaire(const RefusFormulaire& refus) {
 json::value enregistrer(Machine& m, Store& store, const json::object& args) {
   const ReglesRegistre& r = m.r;
   const std::string_view cleTable = cle(r.table);
-  // Only a text id edits: any other id would create a record the user meant to
-  // change.
-  if (const json::value* v = args.if_contains("id"); v && !v->is_string() && !v->is_null())
-    throw Refus("Identifiant de fiche invalide : enregistrement refusé.");
-  const std::string id(texteArgument(args, "id"));
+  const std::string id = identifiantDeFiche(args);
   const bool edition = !id.empty();
   if (edition && !r.modifiable) throw Refus(r.notices.nonModifiable);
   refuserSiIllisible(store, cleTable);
@@ -182,6 +179,7 @@ json::value controlerSuppression(const ReglesRegistre& r, Store& store, const js
 json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::object& args) {
   const ReglesRegistre& r = m.r;
   const std::string_view cleTable = cle(r.table);
+  identifiantDeFiche(args);  // a non-text id is refused, never read as "not found"
   refuserSiIllisible(store, cleTable);
   const Lignes stockees = store.lireTableEntiere(cleTable);
   const json::object* stocke = ficheVisee(stockees, args);

@@ -1,11 +1,9 @@
-// Moves of a batch in progress: a transfer to another pond, and closing it
-// (lost or harvested).
+// Moves of a batch in progress: a transfer to another pond, and closing it (lost or harvested).
+#include "core/registre/registre_metier.hpp"
+#include "core/registre/saisie.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/production/lots/lots.hpp"
-#include "core/registre/arguments.hpp"
-#include "core/registre/formulaire.hpp"
-#include "core/registre/registre_metier.hpp"
-#include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/codes.hpp"
@@ -26,15 +24,16 @@ std::string dernierTransfert(const json::object& lot) {
   return dernier;
 }
 
-// A move's date: well formed, not in the future, not before the stocking, and
-// not before the last transfer (an earlier date would rewrite which pond held
-// the fish when).
-void controlerDate(Store& store, const json::object& lot, std::string_view date, const std::string& invalide,
-                   const std::string& quoi) {
-  if (!dateBienFormee(date) || date > dateDuJour(store.horloge()) || date < texteChamp(lot, "dateEmpoissonnement"))
+// A move's date: well formed, not in the future, not before the stocking, and not before the
+// last transfer (an earlier date would rewrite which pond held the fish when).
+std::string controlerDate(Store& store, const Saisie& saisie, const json::object& lot, const std::string& invalide,
+                          const std::string& quoi) {
+  const std::string date = saisie.date("date", invalide);
+  if (date > dateDuJour(store.horloge()) || date < texteChamp(lot, "dateEmpoissonnement"))
     throw RefusFormulaire("date", invalide);
   if (const std::string dernier = dernierTransfert(lot); !dernier.empty() && date < dernier)
     throw RefusFormulaire("date", quoi + " antérieure au dernier transfert du lot (" + afficherDate(dernier) + ").");
+  return date;
 }
 
 // A move is only for a batch in progress; checked before the move's own fields.
@@ -46,35 +45,36 @@ std::string transferer(Store& store, json::object& lot, const json::object& args
   exigerEnCours(lot, "Seul un lot en cours peut être transféré.");
   const auto contexte = contexteProduction(store);
   const ContexteProduction& ctx = *contexte;
-  const std::string versId(texteArgument(args, "versBassinId")), date(texteArgument(args, "date"));
+  const Saisie saisie(args);
+  constexpr std::string_view autreBassin = "Choisissez un autre bassin actif.";
+  const std::string versId(saisie.texteExact("versBassinId", autreBassin));
   const std::string deId(texteChamp(lot, "bassinId"));
   const json::object* vers = ctx.bassin(versId);
   if (versId.empty() || !vers || versId == deId || texteChamp(*vers, "statut") != "Actif")
-    throw RefusFormulaire("versBassinId", "Choisissez un autre bassin actif.");
-  controlerDate(store, lot, date, "Date de transfert invalide.", "Date de transfert");
+    throw RefusFormulaire("versBassinId", std::string(autreBassin));
+  const std::string date = controlerDate(store, saisie, lot, "Date de transfert invalide.", "Date de transfert");
+  const json::value motif = saisie.texte("motif", Espaces::Retires);
   const StatutBassin statut = statutBassin(ctx, *vers, dateDuJour(store.horloge()));
   if (statut.libelle == "En assec")
     throw RefusFormulaire("versBassinId", "Bassin de destination en assec : " + statut.detail + ".");
 
   json::value& transferts = lot["transferts"];
   if (!transferts.is_array()) transferts = json::array();
-  transferts.get_array().push_back(json::object{{"id", nouvelIdentifiant()},
-                                                {"date", date},
-                                                {"deBassinId", deId},
-                                                {"versBassinId", versId},
-                                                {"motif", sansEspaces(texteArgument(args, "motif"))}});
+  transferts.get_array().push_back(json::object{
+      {"id", nouvelIdentifiant()}, {"date", date}, {"deBassinId", deId}, {"versBassinId", versId}, {"motif", motif}});
   lot["bassinId"] = versId;
   return std::string(texteChamp(lot, "code")) + " transféré vers " + std::string(texteChamp(*vers, "nom")) + ".";
 }
 
 std::string cloturer(Store& store, json::object& lot, const json::object& args) {
   exigerEnCours(lot, "Seul un lot en cours peut être clôturé.");
-  const std::string issue(texteArgument(args, "issue")), date(texteArgument(args, "date"));
-  if (issue != "Perdu" && issue != "Récolté") throw RefusFormulaire("issue", "Choisissez l’issue du lot.");
-  controlerDate(store, lot, date, "Date de clôture invalide.", "Date de clôture");
+  const Saisie saisie(args);
+  const json::value choisie = saisie.choix("issue", issuesCloture, "Choisissez l’issue du lot.");
+  const std::string issue(choisie.get_string());
+  const std::string date = controlerDate(store, saisie, lot, "Date de clôture invalide.", "Date de clôture");
   lot["statut"] = issue;
   lot["dateFin"] = date;
-  if (const std::string motif(sansEspaces(texteArgument(args, "motif"))); !motif.empty()) {
+  if (const std::string motif(saisie.texte("motif", Espaces::Retires).get_string()); !motif.empty()) {
     std::string observations(texteChamp(lot, "observations"));
     if (!observations.empty()) observations += " · ";
     lot["observations"] = observations + "Clôture : " + motif;

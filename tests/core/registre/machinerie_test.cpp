@@ -119,7 +119,7 @@ TEST_F(Machinerie, UnIdentifiantQuiNEstPasUnTexteNeCreeRien) {
   for (json::value id : {json::value(123), json::value(true), json::value(json::array{}), json::value(json::object{})})
     EXPECT_EQ(refus("pisciculteurs.enregistrer",
                     {{"id", id}, {"fiche", json::object{{"prenom", "Zara"}, {"nom", "Ali"}}}}),
-              "Identifiant de fiche invalide : enregistrement refusé.")
+              "Identifiant de fiche invalide : rien n’a été enregistré.")
         << texteJson(id);
   EXPECT_EQ(texteStocke("pisciculteurs"), "");
 }
