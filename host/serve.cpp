@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sodium.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <iostream>
@@ -61,9 +62,9 @@ std::optional<RefusHttp> controlerEntetes(const EntetesRequete& e, int port, con
   // A page of another site may post to us from the user's own browser: its Origin gives it away.
   if (e.origine && !(e.origine->starts_with("http://") && hoteAutorise(e.origine->substr(7), port)))
     return RefusHttp{403, texteOrigine};
-  const bool lecture = e.methode == "GET" || e.methode == "HEAD";
-  if (!lecture && !memeJeton(e.jeton, jeton)) return RefusHttp{403, texteJeton};
-  if (lecture) return std::nullopt;
+  // Pages and assets are read without the token; everything else carries it.
+  if (e.methode == "GET" || e.methode == "HEAD") return std::nullopt;
+  if (!memeJeton(e.jeton, jeton)) return RefusHttp{403, texteJeton};
   // The library reads a body of unannounced size to its end, unbounded: only a stated length is read.
   if (!e.longueur || e.fragmente) return RefusHttp{411, texteSansLongueur};
   if (*e.longueur > tailleMaxCorps) return RefusHttp{413, texteTropGros};
@@ -77,6 +78,10 @@ int servir(Application& application, int portDemande) {
 
   // Small answers leave at once instead of waiting for Nagle's delay.
   serveur.set_tcp_nodelay(true);
+  // One request per connection: the library cannot drop a connection whose body it left unread,
+  // so a refused request's body would otherwise be read as the next request. On loopback a new
+  // connection costs a fraction of a millisecond, and a stop never waits for idle connections.
+  serveur.set_keep_alive_max_count(1);
 
   // Runs once the request line and headers are read, before the library reads any body.
   serveur.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
@@ -85,8 +90,6 @@ int servir(Application& application, int portDemande) {
     if (req.has_header("Origin")) e.origine = req.get_header_value("Origin");
     if (auto refus = controlerEntetes(e, port, jeton)) {
       erreur(res, refus->statut, refus->texte);
-      // The unread body must not be taken for the next request on this connection.
-      res.set_header("Connection", "close");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;

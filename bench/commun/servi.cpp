@@ -46,7 +46,7 @@ ServeurServi::ServeurServi(const std::filesystem::path& dossier) {
   std::smatch m;
   char c;
   while (!std::regex_search(sortie, m, adresse) && read(tube[0], &c, 1) == 1) sortie += c;
-  close(tube[0]);
+  sortie_ = tube[0];
   if (m.empty()) throw std::runtime_error("kemora --serve ne donne pas son adresse : " + sortie);
   jeton_ = m[2];
   client_ = std::make_unique<Client>(m[1]);
@@ -57,6 +57,7 @@ ServeurServi::~ServeurServi() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+  if (sortie_ >= 0) close(sortie_);
 }
 
 std::string ServeurServi::appeler(std::string_view commande, std::string_view corps) {

@@ -22,6 +22,7 @@ class ServeurServi {
  private:
   struct Client;
   int pid_ = -1;
+  int sortie_ = -1;  // kept open: a server writing to a closed pipe would be stopped by SIGPIPE
   std::string jeton_;
   std::unique_ptr<Client> client_;
 };

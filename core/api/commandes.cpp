@@ -16,7 +16,7 @@ namespace kemora {
 void enregistrerCommandes(Registre& registre) {
   enregistrerCommandesCadre(registre);
   enregistrerCommandesReferences(registre);
-  structure::enregistrerCommandes(registre);
+  structure::enregistrerCommandes(registre, copieDeSecurite);
   pisciculteurs::enregistrerCommandes(registre);
   fermes::enregistrerCommandes(registre);
   bassins::enregistrerCommandes(registre);

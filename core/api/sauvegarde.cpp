@@ -22,6 +22,14 @@ json::object enObjet(const SauvegardeEnregistree& s) {
 }
 }  // namespace
 
+json::object copieDeSecurite(Noyau& noyau) {
+  try {
+    return enObjet(enregistrerSauvegarde(noyau.store, motifManuelle, noyau.sauvegardes));
+  } catch (const Refus& e) {
+    throw Refus(std::string("Sauvegarde de sécurité impossible, rien n’a été modifié : ") + e.what());
+  }
+}
+
 void enregistrerCommandesSauvegarde(Registre& registre) {
   // The three tiles of the panel.
   registre.ajouter("sauvegarde.etat",
@@ -45,7 +53,9 @@ void enregistrerCommandesSauvegarde(Registre& registre) {
 
   registre.ajouter("sauvegarde.activerAutomatique", [](Noyau& noyau, const json::object& args) -> json::value {
     const json::value* active = args.if_contains("active");
-    const bool oui = active && active->is_bool() && active->get_bool();
+    if (!active || !active->is_bool())
+      throw Refus("Réglage de la sauvegarde automatique invalide : activée ou désactivée attendu. Rien n’a changé.");
+    const bool oui = active->get_bool();
     if (!noyau.store.ecrireTextes({{std::string(cleSauvegardeAutoActive), std::string(oui ? "oui" : "non")}}))
       throw Refus("Le réglage de la sauvegarde automatique n’a pas pu être enregistré.");
     return oui;

@@ -91,9 +91,7 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
   const bool edition = !id.empty();
   if (edition && !r.modifiable) throw Refus(r.notices.nonModifiable);
   refuserSiIllisible(store, cleTable);
-  static const json::object vide;
-  const json::value* f = args.if_contains("fiche");
-  const json::object& formulaire = f && f->is_object() ? f->get_object() : vide;
+  const json::object& formulaire = ficheDuFormulaire(args);
 
   // The whole stored table: what the page cannot show stays as it is.
   const Lignes stockees = store.lireTableEntiere(cleTable);

@@ -10,10 +10,10 @@ namespace kemora {
 
 namespace {
 constexpr std::string_view texteAttendu = "Saisie invalide : un texte est attendu.";
-const std::string texteTropLong =
-    "Texte trop long : " + afficherNombre(static_cast<double>(longueurTexteCourt), 0) + " caractères au plus.";
-const std::string noteTropLongue =
-    "Note trop longue : " + afficherNombre(static_cast<double>(longueurNote), 0) + " caractères au plus.";
+
+std::string tropLong(std::string_view quoi, std::size_t longueur) {
+  return std::string(quoi) + " : " + afficherNombre(static_cast<double>(longueur), 0) + " caractères au plus.";
+}
 }  // namespace
 
 const json::object& Saisie::sansModele() {
@@ -50,21 +50,29 @@ json::value Saisie::texteBorne(std::string_view champ, Espaces espaces, std::siz
 }
 
 json::value Saisie::texte(std::string_view champ, Espaces espaces) const {
-  return texteBorne(champ, espaces, longueurTexteCourt, texteTropLong);
+  static const std::string notice = tropLong("Texte trop long", longueurTexteCourt);
+  return texteBorne(champ, espaces, longueurTexteCourt, notice);
 }
 
 json::value Saisie::note(std::string_view champ, Espaces espaces) const {
-  return texteBorne(champ, espaces, longueurNote, noteTropLongue);
+  static const std::string notice = tropLong("Note trop longue", longueurNote);
+  return texteBorne(champ, espaces, longueurNote, notice);
 }
 
 json::value Saisie::choix(std::string_view champ, std::span<const std::string_view> liste,
+                          std::string_view notice) const {
+  return choix(
+      champ, [liste](std::string_view t) { return std::find(liste.begin(), liste.end(), t) != liste.end(); }, notice);
+}
+
+json::value Saisie::choix(std::string_view champ, const std::function<bool(std::string_view)>& dansLaListe,
                           std::string_view notice) const {
   const json::value* v = valeur(champ);
   // A field an older record never had, and the form did not send, stays empty as it reads.
   if (!v && stocke_) return json::string();
   if (v && inchange(champ, *v)) return *v;
   const std::string_view t = texteExact(champ, notice);
-  if (!v || std::find(liste.begin(), liste.end(), t) == liste.end())
+  if (!v || !dansLaListe(t))
     throw RefusFormulaire(std::string(champ), std::string(notice));
   return json::string(t);
 }
@@ -104,6 +112,13 @@ std::string identifiantDeFiche(const json::object& args) {
   if (!id) return {};
   if (!id->is_string()) throw Refus("Identifiant de fiche invalide : rien n’a été enregistré.");
   return std::string(id->get_string());
+}
+
+const json::object& ficheDuFormulaire(const json::object& args) {
+  const json::value* f = args.if_contains("fiche");
+  if (!f) return Saisie::sansModele();
+  if (!f->is_object()) throw Refus("Fiche invalide : rien n’a été enregistré.");
+  return f->get_object();
 }
 
 std::size_t nombreDeCaracteres(std::string_view texte) {

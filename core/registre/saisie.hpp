@@ -4,7 +4,8 @@
 // A value of the wrong JSON type is refused with the field's notice, never turned into
 // something else. A field the form leaves out takes the model's value (the stored record when
 // editing, the defaults when creating).
-//   Saisie s(formulaire, stocke ? *stocke : nouveau(store), stocke);
+//   const json::object modele = stocke ? *stocke : nouveau(store);
+//   const Saisie s(formulaire, modele, stocke);
 //   fiche["nom"] = s.texte("nom", Espaces::Retires);
 //   fiche["sexe"] = s.choix("sexe", sexes);
 //   const std::string date = s.date("date", "Date de transfert invalide.");
@@ -12,6 +13,7 @@
 #include <boost/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +39,8 @@ class Saisie {
   // when the form gives them back unchanged (an older record saved without touching them).
   Saisie(const json::object& formulaire, const json::object& modele, const json::object* stocke = nullptr)
       : formulaire_(formulaire), modele_(modele), stocke_(stocke) {}
+  // The model is read for as long as the reader lives: never a temporary.
+  Saisie(const json::object&, json::object&&, const json::object* = nullptr) = delete;
   // A form with nothing behind it (a new reading, a move): a field left out reads as absent.
   explicit Saisie(const json::object& formulaire) : Saisie(formulaire, sansModele()) {}
 
@@ -46,6 +50,9 @@ class Saisie {
   json::value note(std::string_view champ, Espaces espaces = Espaces::Gardes) const;
   // One of the values of the list; anything else is refused with the notice.
   json::value choix(std::string_view champ, std::span<const std::string_view> liste,
+                    std::string_view notice = noticeChoixHorsListe) const;
+  // The same for a list known by its membership test (a reference table's keys).
+  json::value choix(std::string_view champ, const std::function<bool(std::string_view)>& dansLaListe,
                     std::string_view notice = noticeChoixHorsListe) const;
   // A real calendar date YYYY-MM-DD; empty, impossible or not a text is refused with the notice.
   std::string date(std::string_view champ, std::string_view notice) const;
@@ -67,9 +74,10 @@ class Saisie {
   const json::value* valeur(std::string_view champ) const;
   // True when the record being edited already holds exactly this value in the field.
   bool inchange(std::string_view champ, const json::value& v) const;
+  // The empty object a form without a model reads from.
+  static const json::object& sansModele();
 
  private:
-  static const json::object& sansModele();
   json::value texteBorne(std::string_view champ, Espaces espaces, std::size_t longueur, std::string_view notice) const;
 
   const json::object& formulaire_;
@@ -80,6 +88,9 @@ class Saisie {
 // The "id" of a save: absent or empty for a new record, else the text id of the record to edit.
 // Any other value is refused (a number must never create a record).
 std::string identifiantDeFiche(const json::object& args);
+
+// The form of a save ("fiche"): empty when absent; anything but an object is refused.
+const json::object& ficheDuFormulaire(const json::object& args);
 
 // Characters of a UTF-8 text.
 std::size_t nombreDeCaracteres(std::string_view texte);

@@ -16,6 +16,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -103,7 +104,11 @@ void placer(QWidget& vue) {
   vue.setMinimumSize(minimale.boundedTo(libre.size()));
   if (libre.width() >= voulue.width() + decorations.width() && libre.height() >= voulue.height() + decorations.height()) {
     vue.resize(voulue);
-    vue.move(libre.center() - vue.rect().center());
+    // Centred, but never so low or so far right that the decorations would leave the free area.
+    QPoint coin = libre.center() - vue.rect().center();
+    coin.setX(std::min(coin.x(), libre.right() + 1 - voulue.width() - decorations.width()));
+    coin.setY(std::min(coin.y(), libre.bottom() + 1 - voulue.height() - decorations.height()));
+    vue.move(std::max(coin.x(), libre.left()), std::max(coin.y(), libre.top()));
   } else {
     vue.setGeometry(libre);
     vue.setWindowState(Qt::WindowMaximized);

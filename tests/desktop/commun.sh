@@ -1,5 +1,18 @@
 # Shared by the desktop tests: run the real window under Xvfb, read its geometry, stop it.
-# Sourced; the caller sets `kemora` and `ici` and runs inside Xvfb.
+# Sourced first by each test script, which then calls `dans_xvfb LARGEURxHAUTEUR…`.
+ici="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+kemora="$(cd "$ici/../.." && pwd)/build/kemora"
+
+# Runs the calling script again inside a fresh Xvfb screen of each size given (ECRAN_XVFB tells
+# it which), then ends with the outcome of all; inside such a screen, returns at once.
+dans_xvfb() {
+  [ -n "${ECRAN_XVFB:-}" ] && return
+  local taille code=0
+  for taille in "$@"; do
+    ECRAN_XVFB="$taille" xvfb-run -a -s "-screen 0 ${taille}x24" bash "$0" || code=1
+  done
+  exit "$code"
+}
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu"
 echecs=0
 echec() { echo "ÉCHEC : $*" >&2; echecs=$((echecs + 1)); }

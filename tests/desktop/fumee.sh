@@ -3,13 +3,8 @@
 # shows the frame, its bridge answers a command (and the core's French error), and the process
 # ends when the window is closed.
 set -euo pipefail
-ici="$(cd "$(dirname "$0")" && pwd)"
-kemora="$(cd "$ici/../.." && pwd)/build/kemora"
-
-if [ "${1:-}" != "--dans-xvfb" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --dans-xvfb
-fi
-source "$ici/commun.sh"
+source "$(dirname "$0")/commun.sh"
+dans_xvfb 1920x1080
 
 # Runs the window with the given test command, checks the answer printed, the window, then closes it.
 essai() {
@@ -31,6 +26,8 @@ essai() {
     python3 "$ici/fermer_fenetre.py" "$fenetre"
   fi
   attendre_fin "la fermeture de la fenêtre"
+  # Closed cleanly: the store folded its journal into kemora.sqlite and removed it.
+  [ ! -e "$donnees/magasin/kemora.sqlite-wal" ] || echec "journal kemora.sqlite-wal laissé après la fermeture"
   rm -rf "$donnees"
 }
 

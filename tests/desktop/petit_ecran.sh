@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# The window on a 1366 × 768 laptop screen: it fills the screen instead of spilling off it, still
-# shows the frame, and SIGTERM closes it as its close button does (the store closed, no journal left).
+# The window on laptop screens of 1366 × 768 and 1024 × 768: it fills the screen instead of spilling
+# off it, still shows the frame, and SIGTERM closes it as its close button does (the store closed,
+# no journal left).
 set -euo pipefail
-ici="$(cd "$(dirname "$0")" && pwd)"
-kemora="$(cd "$ici/../.." && pwd)/build/kemora"
-
-if [ "${1:-}" != "--dans-xvfb" ]; then
-  exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" --dans-xvfb
-fi
-source "$ici/commun.sh"
+source "$(dirname "$0")/commun.sh"
+dans_xvfb 1366x768 1024x768
+IFS=x read -r ecranL ecranH <<<"$ECRAN_XVFB"
 
 lancer_fenetre cadre.etat
 [[ "$ligne" == 'KEMORA-ESSAI menu=31 {"ok":true,'* ]] || { echec "le cadre ne répond pas : ${ligne:-rien}"; tail -20 "$erreurs" >&2; }
@@ -16,9 +13,10 @@ geometrie_fenetre
 if [ -z "$fenetre" ]; then
   echec "fenêtre introuvable"
 else
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + largeur)) -le 1366 ] && [ $((y + hauteur)) -le 768 ] ||
-    echec "la fenêtre ${largeur}×${hauteur} en +${x}+${y} dépasse l’écran 1366×768"
-  [ "$largeur" -ge 1300 ] && [ "$hauteur" -ge 700 ] || echec "la fenêtre ${largeur}×${hauteur} n’occupe pas l’écran"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + largeur)) -le "$ecranL" ] && [ $((y + hauteur)) -le "$ecranH" ] ||
+    echec "la fenêtre ${largeur}×${hauteur} en +${x}+${y} dépasse l’écran ${ecranL}×${ecranH}"
+  # Without a window manager nothing takes room from the screen: the window fills all of it.
+  [ "$largeur×$hauteur" = "${ecranL}×${ecranH}" ] || echec "la fenêtre ${largeur}×${hauteur} n’occupe pas l’écran ${ecranL}×${ecranH}"
 fi
 
 magasin="$donnees/magasin"
@@ -28,5 +26,5 @@ attendre_fin "SIGTERM"
 [ ! -e "$magasin/kemora.sqlite-wal" ] || echec "journal kemora.sqlite-wal laissé après SIGTERM : le magasin n’a pas été fermé"
 rm -rf "$donnees"
 
-if [ "$echecs" -gt 0 ]; then echo "petit écran : $echecs échec(s)" >&2; exit 1; fi
-echo "petit écran : tout est conforme"
+if [ "$echecs" -gt 0 ]; then echo "écran ${ECRAN_XVFB} : $echecs échec(s)" >&2; exit 1; fi
+echo "écran ${ECRAN_XVFB} : tout est conforme"

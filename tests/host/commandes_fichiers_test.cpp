@@ -225,8 +225,8 @@ TEST_F(CommandesFichiersTest, ouvreLeDossierDesSauvegardesSansAttendre) {
   EXPECT_FALSE(plateforme.appels[0].attendre);
   EXPECT_TRUE(fs::is_directory(dossierSauvegardes()));
 
-  plateforme.reponse = {false, "No such file or directory", 0};
-  EXPECT_EQ(erreur([&] { fichiers.ouvrirDossier(); }), "Ouverture du dossier impossible : No such file or directory");
+  plateforme.reponse = {false, "fichier ou dossier introuvable", 0};
+  EXPECT_EQ(erreur([&] { fichiers.ouvrirDossier(); }), "Ouverture du dossier impossible : fichier ou dossier introuvable");
 }
 
 // ---- save_report_csv ----
@@ -398,9 +398,9 @@ TEST_F(CommandesFichiersTest, rapportHtmlVerificationsEtOuverture) {
             "Création du rapport : un fichier de ce nom existe déjà");
 
   plateforme.nanosecondesFixes.reset();
-  plateforme.reponse = {false, "No such file or directory", 0};
+  plateforme.reponse = {false, "fichier ou dossier introuvable", 0};
   EXPECT_EQ(erreur([&] { fichiers.ouvrirRapport({{"html", html(15)}}); }),
-            "Navigateur indisponible : No such file or directory");
+            "Navigateur indisponible : fichier ou dossier introuvable");
   plateforme.reponse = {true, "", 1};
   EXPECT_EQ(erreur([&] { fichiers.ouvrirRapport({{"html", html(15)}}); }),
             "Ouverture du rapport échouée : code de sortie 1");
@@ -464,8 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandesFichiersTest, documentNavigateurIndisponibleOuEchec) {
   const json::object args{{"html", html(50)}, {"reference", "VTE-0001"}, {"kind", "Facture"}};
-  plateforme.reponse = {false, "No such file or directory", 0};
-  EXPECT_EQ(erreur([&] { fichiers.ouvrirDocumentCommercial(args); }), "Navigateur indisponible : No such file or directory");
+  plateforme.reponse = {false, "fichier ou dossier introuvable", 0};
+  EXPECT_EQ(erreur([&] { fichiers.ouvrirDocumentCommercial(args); }), "Navigateur indisponible : fichier ou dossier introuvable");
   plateforme.reponse = {true, "", 2};
   EXPECT_EQ(erreur([&] { fichiers.ouvrirDocumentCommercial(args); }), "Ouverture du document échouée : code de sortie 2");
 }

@@ -1,4 +1,6 @@
 #include "host/erreur_systeme.hpp"
+#include "host/plateforme.hpp"
+#include "tests/support/hote_test.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +30,23 @@ INSTANTIATE_TEST_SUITE_P(Raisons, ErreurSysteme,
                                            CasErreur{ENOTDIR, "un élément du chemin n’est pas un dossier"},
                                            CasErreur{EISDIR, "un dossier porte ce nom"}));
 
+#ifndef _WIN32
 TEST(ErreurSystemeInconnue, NeReprendPasLeTexteAnglaisDuSysteme) {
   const std::error_code rare(EDOM, std::generic_category());
   const std::string texte = texteErreurSysteme(rare);
   EXPECT_EQ(texte, "erreur du système n° " + std::to_string(EDOM));
   EXPECT_EQ(texte.find(rare.message()), std::string::npos);
+}
+#endif
+
+// The opener the user's system lacks: the reason comes back in French, as the command shows it.
+TEST(ErreurSystemeOuverture, ProgrammeAbsentDitEnFrancais) {
+  test::DossierTemporaire vide;
+  test::VariableEnvironnement chemin{"PATH", vide.chemin().string()};
+  PlateformeSysteme plateforme;
+  const Lancement l = plateforme.ouvrir(Ouverture::Dossier, vide.chemin(), false);
+  EXPECT_FALSE(l.demarre);
+  EXPECT_EQ(l.erreur, "fichier ou dossier introuvable");
 }
 
 }  // namespace

@@ -168,9 +168,11 @@ struct ReponseBrute {
   int statut = 0;  // 0: no answer
   std::string entetes;
   std::string corps;
+  std::string ensuite;  // whatever came after the first answer before the server closed
 };
 
-// Sends exactly these bytes (headers only, or a body announced but never sent) and reads the answer.
+// Sends exactly these bytes (headers only, or a body announced but never sent) and reads until the
+// server closes the connection.
 ReponseBrute echanger(int port, const std::string& octets) {
   ReponseBrute r;
   const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -186,23 +188,17 @@ ReponseBrute echanger(int port, const std::string& octets) {
   }
   std::string lu;
   char tampon[4096];
-  std::size_t finEntetes = std::string::npos, attendu = 0;
-  for (;;) {
-    const ssize_t n = recv(s, tampon, sizeof tampon, 0);
-    if (n <= 0) break;
-    lu.append(tampon, static_cast<std::size_t>(n));
-    if (finEntetes == std::string::npos && (finEntetes = lu.find("\r\n\r\n")) != std::string::npos) {
-      std::smatch m;
-      const std::string tete = lu.substr(0, finEntetes);
-      if (std::regex_search(tete, m, std::regex(R"(Content-Length: (\d+))", std::regex::icase))) attendu = std::stoul(m[1]);
-    }
-    if (finEntetes != std::string::npos && lu.size() >= finEntetes + 4 + attendu) break;
-  }
+  for (ssize_t n; (n = recv(s, tampon, sizeof tampon, 0)) > 0;) lu.append(tampon, static_cast<std::size_t>(n));
   close(s);
+  const std::size_t finEntetes = lu.find("\r\n\r\n");
   if (finEntetes == std::string::npos || !lu.starts_with("HTTP/1.1 ")) return r;
   r.statut = std::stoi(lu.substr(9, 3));
   r.entetes = lu.substr(0, finEntetes);
-  r.corps = lu.substr(finEntetes + 4);
+  std::smatch m;
+  const std::size_t longueur =
+      std::regex_search(r.entetes, m, std::regex(R"(Content-Length: (\d+))", std::regex::icase)) ? std::stoul(m[1]) : 0;
+  r.corps = lu.substr(finEntetes + 4, longueur);
+  r.ensuite = lu.substr(std::min(lu.size(), finEntetes + 4 + longueur));
   return r;
 }
 
@@ -231,6 +227,15 @@ TEST_F(ServeReel, CentMoAnnoncesSansJetonRefusesSansAttendreLeCorps) {
   EXPECT_EQ(erreurDe(r.corps), texteJeton);
   EXPECT_NE(r.entetes.find("Connection: close"), std::string::npos) << r.entetes;
   repondEncore();
+}
+
+TEST_F(ServeReel, LeCorpsNonLuDUneRequeteRefuseeNEstPasLuCommeUneAutre) {
+  // The refused request's body holds a second request: the connection ends after the refusal.
+  const std::string cachee = tete("GET / HTTP/1.1", "");
+  const ReponseBrute r = echanger(
+      serveur.port, tete("POST /api/cadre.etat HTTP/1.1", "Content-Length: " + std::to_string(cachee.size()) + "\r\n") + cachee);
+  EXPECT_EQ(r.statut, 403);
+  EXPECT_EQ(r.ensuite, "");
 }
 
 TEST_F(ServeReel, CorpsAuDelaDuPlafondOuSansTailleRefuse) {

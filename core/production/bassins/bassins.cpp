@@ -17,16 +17,6 @@ namespace kemora::bassins {
 
 namespace {
 
-// The pond types of the shared reference table, as a list of choices.
-const std::vector<std::string_view>& types() {
-  static const std::vector<std::string_view> liste = [] {
-    std::vector<std::string_view> l;
-    for (const auto& t : typesBassin()) l.push_back(t.type);
-    return l;
-  }();
-  return liste;
-}
-
 std::string texteDe(const json::value& v) { return v.is_string() ? std::string(v.get_string()) : std::string(); }
 
 bool lotEnCoursDans(Store& store, std::string_view bassinId) {
@@ -58,7 +48,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
   if (!assec || *assec < 0 || std::floor(*assec) != *assec) throw RefusFormulaire("assecMinJours", nombresPositifs);
 
   json::object fiche;
-  fiche["type"] = s.choix("type", types());
+  fiche["type"] = s.choix("type", [](std::string_view t) { return densiteMaxParType(t).has_value(); });
   fiche["fermeId"] = s.lien("fermeId", indexParId(*store.lireTable(cle("fermes"))), "Ferme inconnue.", Lien::Facultatif);
   fiche["aeration"] = s.choix("aeration", aerations);
   for (auto c : {"region", "commune", "village"}) fiche[c] = s.texte(c);

@@ -19,16 +19,6 @@ namespace {
 
 std::string_view texteDe(const json::value& v) { return v.is_string() ? std::string_view(v.get_string()) : ""; }
 
-// The species keys of the shared reference table, as a list of choices.
-const std::vector<std::string_view>& clesEspeces() {
-  static const std::vector<std::string_view> liste = [] {
-    std::vector<std::string_view> l;
-    for (const auto& e : especes()) l.push_back(e.cle);
-    return l;
-  }();
-  return liste;
-}
-
 // The earliest date of the records of the batch in a group, "" when none.
 std::string premiereDate(const Fiches& fiches) {
   std::string premiere;
@@ -57,7 +47,8 @@ void controlerDateContreHistorique(const ContexteProduction& ctx, const json::ob
 json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool edition) {
   const json::object modele = stocke ? *stocke : nouveau(store);
   const Saisie s(formulaire, modele, stocke);
-  const json::value nom = s.texte("nom", Espaces::Retires), espece = s.choix("espece", clesEspeces()),
+  const json::value nom = s.texte("nom", Espaces::Retires),
+                    espece = s.choix("espece", [](std::string_view e) { return especeParCle(e) != nullptr; }),
                     souche = s.texte("souche"), stade = s.choix("stade", stades()),
                     origine = s.choix("origine", origines), fournisseur = s.texte("fournisseur"),
                     responsable = s.texte("responsable"), observations = s.note("observations");

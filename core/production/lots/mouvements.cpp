@@ -24,8 +24,8 @@ std::string dernierTransfert(const json::object& lot) {
   return dernier;
 }
 
-// A move's date: well formed, not in the future, not before the stocking, and not before the
-// last transfer (an earlier date would rewrite which pond held the fish when).
+// A move's date: a real calendar date, not in the future, not before the stocking, and not
+// before the last transfer (an earlier date would rewrite which pond held the fish when).
 std::string controlerDate(Store& store, const Saisie& saisie, const json::object& lot, const std::string& invalide,
                           const std::string& quoi) {
   const std::string date = saisie.date("date", invalide);
@@ -60,8 +60,11 @@ std::string transferer(Store& store, json::object& lot, const json::object& args
 
   json::value& transferts = lot["transferts"];
   if (!transferts.is_array()) transferts = json::array();
-  transferts.get_array().push_back(json::object{
-      {"id", nouvelIdentifiant()}, {"date", date}, {"deBassinId", deId}, {"versBassinId", versId}, {"motif", motif}});
+  transferts.get_array().push_back(json::object{{"id", nouvelIdentifiant()},
+                                                {"date", date},
+                                                {"deBassinId", deId},
+                                                {"versBassinId", versId},
+                                                {"motif", motif}});
   lot["bassinId"] = versId;
   return std::string(texteChamp(lot, "code")) + " transféré vers " + std::string(texteChamp(*vers, "nom")) + ".";
 }

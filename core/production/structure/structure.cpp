@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/registre/formulaire.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
 
@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::array<std::string_view, 6> types{"Coopérative", "Ferme piscicole", "Groupement de pisciculteurs",
                                                 "ONG", "Entreprise", "Administration"};
-constexpr std::array<std::string_view, 5> champs{"nom", "type", "region", "commune", "responsable"};
 
 json::array listeTypes() {
   json::array liste;
@@ -22,31 +21,41 @@ json::array listeTypes() {
   return liste;
 }
 
-json::value enregistrer(Store& store, const json::object& args) {
-  static const json::object vide;
-  const json::value* f = args.if_contains("fiche");
-  const json::object& formulaire = f && f->is_object() ? f->get_object() : vide;
+json::value enregistrer(Noyau& noyau, const json::object& args, const CopieDeSecurite& copieDeSecurite) {
+  Store& store = noyau.store;
+  const json::object& formulaire = ficheDuFormulaire(args);
 
   // The stored fields the dialog does not show are kept.
   json::object fiche = lire(store);
-  for (auto champ : champs) fiche[champ] = valeurOuModele(formulaire, fiche, champ);
-  if (texteDuChamp(fiche, "nom").empty())
-    return json::object{{"ok", false}, {"notice", "Le nom de la structure est obligatoire."}, {"champ", "nom"}};
-  const std::string type = texteDuChamp(fiche, "type");
-  if (std::find(types.begin(), types.end(), type) == types.end())
-    return json::object{{"ok", false}, {"notice", "Choisissez un type de structure de la liste."}, {"champ", "type"}};
+  const json::object stockee = fiche;
+  try {
+    const Saisie s(formulaire, stockee, &stockee);
+    fiche["nom"] = s.texte("nom");
+    if (texteDuChamp(fiche, "nom").empty()) throw RefusFormulaire("nom", "Le nom de la structure est obligatoire.");
+    fiche["type"] = s.choix("type", types, "Choisissez un type de structure de la liste.");
+    for (auto champ : {"region", "commune", "responsable"}) fiche[champ] = s.texte(champ);
+  } catch (const RefusFormulaire& refus) {
+    return json::object{{"ok", false}, {"notice", refus.what()}, {"champ", refus.champ()}};
+  }
 
   const std::string_view k = cle("structure");
+  json::object reponse{{"ok", true}, {"notice", "Configuration de la structure enregistrée"}};
   if (store.estEndommagee(k)) {
-    // An unreadable text holds nothing the dialog could keep: the saved dialog replaces it,
-    // otherwise the organisation could never be configured again.
+    // The dialog is the only way to repair an unreadable text, so the saved dialog replaces
+    // it; the unreadable text goes first into a backup, as before a restore.
+    json::object copie = copieDeSecurite(noyau);
     if (!store.ecrireTextes({{std::string(k), texteJson(fiche)}})) throw Refus("Erreur : impossible de sauvegarder.");
+    reponse["notice"] = "Configuration de la structure enregistrée · l’ancienne configuration, illisible, a "
+                        "d’abord été gardée dans une sauvegarde de sécurité : " +
+                        std::string(copie.at("chemin").as_string());
+    reponse["copieDeSecurite"] = std::move(copie);
   } else {
     std::vector<Ecriture> ecritures;
     ecritures.push_back({std::string(k), json::value(fiche)});
     store.enregistrer(std::move(ecritures), "Erreur : impossible de sauvegarder.");
   }
-  return json::object{{"ok", true}, {"notice", "Configuration de la structure enregistrée"}, {"structure", fiche}};
+  reponse["structure"] = std::move(fiche);
+  return reponse;
 }
 
 }  // namespace
@@ -67,11 +76,13 @@ json::object lire(Store& store) {
   return store.lireObjet(k);
 }
 
-void enregistrerCommandes(Registre& registre) {
+void enregistrerCommandes(Registre& registre, CopieDeSecurite copieDeSecurite) {
   registre.ajouter("structure.page", [](Noyau& n, const json::object&) -> json::value {
     return json::object{{"structure", lire(n.store)}, {"types", listeTypes()}};
   });
-  registre.ajouter("structure.enregistrer", [](Noyau& n, const json::object& a) { return enregistrer(n.store, a); });
+  registre.ajouter("structure.enregistrer", [copie = std::move(copieDeSecurite)](Noyau& n, const json::object& a) {
+    return enregistrer(n, a, copie);
+  });
 }
 
 }  // namespace kemora::structure

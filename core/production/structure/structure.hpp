@@ -1,8 +1,12 @@
 #pragma once
 // The organisation that uses the application: one settings object, no id, no code.
 //   "structure.page"        {}        → {structure, types}
-//   "structure.enregistrer" {fiche}   → {ok: true, notice, structure} | {ok: false, notice, champ}
+//   "structure.enregistrer" {fiche}   → {ok: true, notice, structure, copieDeSecurite?} | {ok: false, notice, champ}
+// Saving over an unreadable stored text first writes a backup of the whole store
+// (copieDeSecurite: {chemin, dossier, enregistrements, telechargement?} as a backup answers).
 #include <boost/json.hpp>
+
+#include <functional>
 
 #include "core/registre/registre.hpp"
 
@@ -12,6 +16,8 @@ namespace kemora::structure {
 json::object parDefaut();
 // The stored object, or the default one when the key is absent or its text is not an object.
 json::object lire(Store& store);
-void enregistrerCommandes(Registre& registre);
+// Writes a backup of the store and answers it; throws Refus (nothing written) when it fails.
+using CopieDeSecurite = std::function<json::object(Noyau&)>;
+void enregistrerCommandes(Registre& registre, CopieDeSecurite copieDeSecurite);
 
 }  // namespace kemora::structure

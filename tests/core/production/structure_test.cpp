@@ -2,6 +2,7 @@
 // fields the dialog does not show, the name required, an unreadable text replaced on save.
 #include <gtest/gtest.h>
 
+#include "tests/support/hote_test.hpp"
 #include "tests/support/registres_test.hpp"
 
 namespace kemora::test {
@@ -45,11 +46,44 @@ TEST_F(Structure, NomObligatoireEtTypeDeLaListe) {
   EXPECT_FALSE(store->lireTexte(cle("structure")).has_value());
 }
 
-TEST_F(Structure, TexteIllisibleLuCommeDefautPuisRemplaceALEnregistrement) {
+// The dialog is the only way to repair an unreadable organisation text: saving replaces it,
+// after a backup that keeps the unreadable text (here a browser download).
+TEST_F(Structure, TexteIllisibleGardeDansUneSauvegardeAvantDEtreRemplace) {
   ASSERT_TRUE(store->ecrireTextes({{std::string(cle("structure")), "{abîmé"}}));
   EXPECT_EQ(appeler("cadre.demarrage").at("structure").at("nom").as_string(), "Coopérative de pisciculteurs pilote");
-  appeler("structure.enregistrer", {{"fiche", json::object{{"nom", "Coop"}, {"type", "ONG"}}}});
+  json::value r = appeler("structure.enregistrer", {{"fiche", json::object{{"nom", "Coop"}, {"type", "ONG"}}}});
+  EXPECT_EQ(r.at("notice").as_string(),
+            "Configuration de la structure enregistrée · l’ancienne configuration, illisible, a d’abord été gardée "
+            "dans une sauvegarde de sécurité : Téléchargements du navigateur / "
+            "sauvegarde-pisciculture-2025-06-14-110000.json");
+  const json::value& telechargement = r.at("copieDeSecurite").at("telechargement");
+  boost::system::error_code ec;
+  const json::value document = analyserJson(telechargement.at("contenu").as_string(), ec);
+  EXPECT_EQ(document.at("donnees").at(cle("structure")).as_string(), "{abîmé");
   EXPECT_EQ(appeler("cadre.demarrage").at("structure").at("nom").as_string(), "Coop");
+}
+
+class StructureAuBureau : public Structure, protected AvecDossierPersonnel {
+ protected:
+  StructureAuBureau() { noyau.sauvegardes = &fichiers; }
+};
+
+TEST_F(StructureAuBureau, SauvegardeDeSecuriteEcriteDansLeDossierDesSauvegardes) {
+  ASSERT_TRUE(store->ecrireTextes({{std::string(cle("structure")), "{abîmé"}}));
+  json::value r = appeler("structure.enregistrer", {{"fiche", json::object{{"nom", "Coop"}, {"type", "ONG"}}}});
+  const fs::path copie = dossierSauvegardes() / "sauvegarde-2025-06-14-110000.json";
+  EXPECT_EQ(r.at("copieDeSecurite").at("chemin").as_string(), copie.string());
+  EXPECT_NE(r.at("notice").as_string().find(copie.string()), std::string::npos);
+  EXPECT_NE(lireFichier(copie).find(R"("kemora-pisci-structure":"{abîmé")"), std::string::npos);
+}
+
+// Without its backup the unreadable text is not replaced.
+TEST_F(StructureAuBureau, SauvegardeImpossibleRienNeChange) {
+  ASSERT_TRUE(store->ecrireTextes({{std::string(cle("structure")), "{abîmé"}}));
+  VariableEnvironnement sansHome{"HOME", std::nullopt};
+  EXPECT_EQ(refus("structure.enregistrer", {{"fiche", json::object{{"nom", "Coop"}, {"type", "ONG"}}}}),
+            "Sauvegarde de sécurité impossible, rien n’a été modifié : Dossier utilisateur introuvable");
+  EXPECT_EQ(store->lireTexte(cle("structure")), "{abîmé");
 }
 
 TEST_F(Structure, EcritureRefuseeSignaleeEtRienNeChange) {

@@ -104,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(Cas, Ecart,
                          [](const auto& info) { return std::string(info.param.nom); });
 
 // ---- afficherDate ----
+TEST(DateReelle, jourDuCalendrierSeulement) {
+  for (const char* d : {"2024-02-29", "2000-02-29", "2025-12-31", "2025-04-30", "0001-01-01"})
+    EXPECT_TRUE(dateReelle(d)) << d;
+  for (const char* d : {"2025-02-29", "1900-02-29", "2025-02-30", "2025-04-31", "2024-13-45", "2025-06-00",
+                        "2025-00-10", "0000-00-00", "0000-01-01", "2025-6-01", "2025/06/01", ""})
+    EXPECT_FALSE(dateReelle(d)) << d;
+}
+
 TEST(AfficherDate, formesConnuesEtTextesLibres) {
   const std::pair<const char*, const char*> cas[] = {
       {"2024-07-05", "05/07/2024"}, {"", "—"}, {"juillet", "juillet"}, {"2024-7-5", "2024-7-5"}};
