@@ -45,7 +45,8 @@ ServeurServi::ServeurServi(const std::filesystem::path& dossier) {
   const std::regex adresse(R"((http://127\.0\.0\.1:\d+)/\?jeton=([0-9a-f]+))");
   std::smatch m;
   char c;
-  while (!std::regex_search(sortie, m, adresse) && read(tube[0], &c, 1) == 1) sortie += c;
+  // Whole lines only: a token cut in the middle would match too.
+  while (!(std::regex_search(sortie, m, adresse) && sortie.back() == '\n') && read(tube[0], &c, 1) == 1) sortie += c;
   sortie_ = tube[0];
   if (m.empty()) throw std::runtime_error("kemora --serve ne donne pas son adresse : " + sortie);
   jeton_ = m[2];
