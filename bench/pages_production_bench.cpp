@@ -17,11 +17,14 @@ void vuePage(benchmark::State& etat, Taille taille, std::string commande) {
   // The frame has read the tables before any page opens: the store keeps them parsed, so what is
   // timed is the view itself.
   registre.executer(noyau, commande, "{}");
+  std::size_t octets = 0;
   for (auto _ : etat) {
     Reponse r = registre.executer(noyau, commande, "{}");
     if (!r.ok) etat.SkipWithError(r.texte.c_str());
-    benchmark::DoNotOptimize(r.texte.size());
+    octets = r.texte.size();
   }
+  // What the page receives: its first window of rows, whatever the size of the register.
+  etat.counters["octets"] = static_cast<double>(octets);
 }
 
 }  // namespace

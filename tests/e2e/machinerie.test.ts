@@ -73,9 +73,10 @@ describe('registres illisibles et refus', () => {
     // The farmer whose farms cannot be counted is not deleted.
     await aller(page, 'Pisciculteurs');
     await page.getByRole('row', { name: /Aïssa Maïga/ }).getByRole('button', { name: 'Supprimer' }).click();
+    await page.getByRole('alertdialog', { name: 'Supprimer ce pisciculteur ?' }).getByRole('button', { name: 'Supprimer définitivement' }).click();
     await expect
       .poll(() => page.locator('.notice').textContent())
-      .toBe('Le registre « fermes » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu.');
+      .toContain('Le registre « fermes » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu.');
     expect(await page.getByRole('row', { name: /Aïssa Maïga/ }).count()).toBe(1);
   });
 });

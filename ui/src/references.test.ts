@@ -14,7 +14,7 @@ describe('tablesDeReference', () => {
     const { tablesDeReference } = await import('./references');
     const [a, b] = await Promise.all([tablesDeReference(), tablesDeReference()]);
     expect(invoke).toHaveBeenCalledTimes(1);
-    expect(invoke).toHaveBeenCalledWith('references.tables');
+    expect(invoke).toHaveBeenCalledWith('references.tables', {});
     expect(a).toBe(b);
     expect(a.stades).toEqual(['Alevinage']);
   });

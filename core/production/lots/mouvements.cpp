@@ -1,12 +1,9 @@
-// Moves of a batch in progress: a transfer to another pond, and closing it
-// (lost or harvested).
-#include "core/production/figures/figures.hpp"
-#include "core/production/lots/lots.hpp"
-#include "core/registre/arguments.hpp"
-#include "core/registre/formulaire.hpp"
+// Moves of a batch in progress: a transfer to another pond, and closing it (lost or harvested).
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
+#include "core/production/figures/figures.hpp"
+#include "core/production/lots/lots.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/codes.hpp"

@@ -1,63 +1,25 @@
 // "Courbe de croissance" of a batch: the chart, its samplings newest first, deletion of one.
-import { Bouton, CourbeMesures, Dialogue, useDonneesPage, useSuppression } from '../../components';
-import type { CourbeLot } from './types';
+import { CourbeMesures, useDonneesPage } from '../../components';
+import { DialogueJournal } from '../../components/suivi/DialogueJournal';
 
 export function DialogueCourbe({ lotId, onFermer, onChange }: { lotId: string; onFermer: () => void; onChange: () => void }) {
-  const { donnees: c, erreur, recharger } = useDonneesPage('echantillonnages.courbe', { lotId });
-  const suppression = useSuppression<CourbeLot['lignes'][number]>('echantillonnages.supprimer', (l) => `L’échantillonnage ${l.code} sera supprimé de cet ordinateur.`, () => {
-    recharger();
-    onChange();
-  });
-
   return (
-    <Dialogue eyebrow="COURBE DE CROISSANCE" titre={c?.titre ?? ''} onFermer={onFermer} largeur={860}>
-      {!c ? (
-        <p>{erreur || 'Chargement…'}</p>
-      ) : (
-        <>
-          <CourbeMesures points={c.points} />
-          <div class="tableScroll dialogTable">
-            <table class="registreTable">
-              <thead>
-                <tr>
-                  <th>Code</th>
-                  <th>Date</th>
-                  <th>Pesés</th>
-                  <th>Poids moyen</th>
-                  <th>Taille</th>
-                  <th>Observations</th>
-                  <th aria-label="Actions" />
-                </tr>
-              </thead>
-              <tbody>
-                {c.lignes.map((l) => (
-                  <tr key={l.id}>
-                    <td class="codeCell">{l.code}</td>
-                    <td>{l.date}</td>
-                    <td>{l.peses}</td>
-                    <td>
-                      <strong>{l.poidsMoyen}</strong>
-                    </td>
-                    <td>{l.taille}</td>
-                    <td>{l.observations}</td>
-                    <td>
-                      <Bouton variante="danger" petit onClick={() => suppression.demander(l)}>
-                        Supprimer
-                      </Bouton>
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
-        </>
-      )}
-      <div class="modalActions">
-        <Bouton variante="secondaire" onClick={onFermer}>
-          Fermer
-        </Bouton>
-      </div>
-      {suppression.confirmation}
-    </Dialogue>
+    <DialogueJournal
+      eyebrow="COURBE DE CROISSANCE"
+      largeur={860}
+      journal={useDonneesPage('echantillonnages.courbe', { lotId })}
+      graphiques={(c) => <CourbeMesures points={c.points} />}
+      classeTableau="dialogTable"
+      colonnes={[
+        { titre: 'Date', rendu: (l) => l.date },
+        { titre: 'Pesés', rendu: (l) => l.peses },
+        { titre: 'Poids moyen', rendu: (l) => <strong>{l.poidsMoyen}</strong> },
+        { titre: 'Taille', rendu: (l) => l.taille },
+        { titre: 'Observations', rendu: (l) => l.observations },
+      ]}
+      suppression={{ commande: 'echantillonnages.supprimer', phrase: (l) => `L’échantillonnage ${l.code} sera supprimé de cet ordinateur.` }}
+      onFermer={onFermer}
+      onChange={onChange}
+    />
   );
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The application as the interface reaches it in a browser: kemora --serve on a data set's
+// folder, and a command answered over HTTP (POST /api/<command> with the session token).
+//   ServeurServi serveur(fichierJeu(Taille::L).parent_path());
+//   const std::string corps = serveur.appeler("lots.page", "{}");
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kemora::banc {
+
+class ServeurServi {
+ public:
+  explicit ServeurServi(const std::filesystem::path& dossier);
+  ~ServeurServi();
+  ServeurServi(const ServeurServi&) = delete;
+  ServeurServi& operator=(const ServeurServi&) = delete;
+  // The answer's body; empty when the server refused or did not answer.
+  std::string appeler(std::string_view commande, std::string_view corps);
+
+ private:
+  struct Client;
+  int pid_ = -1;
+  int sortie_ = -1;  // kept open: a server writing to a closed pipe would be stopped by SIGPIPE
+  std::string jeton_;
+  std::unique_ptr<Client> client_;
+};
+
+}  // namespace kemora::banc
