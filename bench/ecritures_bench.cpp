@@ -1,67 +1,86 @@
-// Writes on the real file with its fsync: a change to one table, and a commit of three tables,
-// each writing whole tables as the registers do. The baseline writes the same texts straight
-// into SQLite, so the ratio shows what the JSON text costs beside the disk.
+// Writes on the real file with its fsync (WAL, synchronous FULL): one new record in the largest
+// table, one record more in each of three tables in one commit, and the whole largest table
+// handed over as older callers do (only its changed record is written). The baseline writes the
+// same three record texts straight into SQLite, so the ratio shows what the store adds.
 #include <benchmark/benchmark.h>
 
 #include "bench/commun/jeux.hpp"
 #include "bench/commun/rapport.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/fiches.hpp"
 #include "core/store/json_texte.hpp"
 
 namespace kemora::banc {
 namespace {
 
-// A new record at the head of a table (newest first), as a register's creation builds it.
-json::value avecUnDePlus(const json::array& table, int n) {
-  json::array copie;
-  copie.reserve(table.size() + 1);
-  json::object neuf = table.front().as_object();
-  neuf["id"] = "banc-" + std::to_string(n);
-  copie.push_back(std::move(neuf));
-  for (const auto& v : table) copie.push_back(v);
-  return copie;
-}
+constexpr std::string_view troisTables[] = {"lots", "echantillonnages", "eau"};
 
-std::vector<Ecriture> ecritures(Store& store, std::initializer_list<std::string_view> noms, int n) {
-  std::vector<Ecriture> e;
-  for (auto nom : noms) e.push_back({std::string(cle(nom)), avecUnDePlus(*store.lireTableEntiere(cle(nom)), n)});
-  return e;
+// A new record as a register's creation builds it: here a copy of the table's newest one.
+json::object nouvelle(Store& store, std::string_view nom, int n) {
+  json::object fiche = store.lireTableEntiere(cle(nom))->front().as_object();
+  fiche["id"] = "banc-" + std::to_string(n);
+  return fiche;
 }
 
 // The store as a page left it: the tables it writes already parsed.
 std::unique_ptr<Store> ouvertEtLu(const CopieJeu& copie) {
   auto store = ouvrir(copie.fichier());
-  for (auto nom : {"lots", "echantillonnages", "eau"}) store->lireTableEntiere(cle(nom));
+  for (auto nom : troisTables) store->lireTableEntiere(cle(nom));
   return store;
 }
 
-void uneTable(benchmark::State& etat, Taille taille) {
+// One record added, then the table read again as the page that redraws does.
+void uneFiche(benchmark::State& etat, Taille taille) {
   CopieJeu copie(taille);
   auto store = ouvertEtLu(copie);
   int n = 0;
-  for (auto _ : etat)
-    if (!store->validerEcritures(ecritures(*store, {"eau"}, ++n)).ok) etat.SkipWithError("écriture refusée");
-}
-
-void troisTables(benchmark::State& etat, Taille taille) {
-  CopieJeu copie(taille);
-  auto store = ouvertEtLu(copie);
-  int n = 0;
-  for (auto _ : etat)
-    if (!store->validerEcritures(ecritures(*store, {"lots", "echantillonnages", "eau"}, ++n)).ok)
+  for (auto _ : etat) {
+    if (!store->validerEcritures({Ecriture::ajouter(std::string(cle("eau")), nouvelle(*store, "eau", ++n))}).ok)
       etat.SkipWithError("écriture refusée");
+    benchmark::DoNotOptimize(store->lireTableEntiere(cle("eau"))->size());
+  }
 }
 
-// The same three texts, already made, in one SQLite transaction: the disk's share.
-void troisTablesSqliteSeul(benchmark::State& etat, Taille taille) {
+void troisFiches(benchmark::State& etat, Taille taille) {
+  CopieJeu copie(taille);
+  auto store = ouvertEtLu(copie);
+  int n = 0;
+  for (auto _ : etat) {
+    std::vector<Ecriture> e;
+    ++n;
+    for (auto nom : troisTables) e.push_back(Ecriture::ajouter(std::string(cle(nom)), nouvelle(*store, nom, n)));
+    if (!store->validerEcritures(std::move(e)).ok) etat.SkipWithError("écriture refusée");
+    for (auto nom : troisTables) benchmark::DoNotOptimize(store->lireTableEntiere(cle(nom))->size());
+  }
+}
+
+// The whole table with one record more, as a caller that rebuilds the array writes it.
+void tableEntiere(benchmark::State& etat, Taille taille) {
+  CopieJeu copie(taille);
+  auto store = ouvertEtLu(copie);
+  int n = 0;
+  for (auto _ : etat) {
+    json::array table = *store->lireTableEntiere(cle("eau"));
+    table.insert(table.begin(), nouvelle(*store, "eau", ++n));
+    if (!store->ecrireTable(cle("eau"), std::move(table))) etat.SkipWithError("écriture refusée");
+  }
+}
+
+// The three new record texts, already made, put in one SQLite transaction: the disk's share.
+void troisFichesSqliteSeul(benchmark::State& etat, Taille taille) {
   CopieJeu copie(taille);
   auto store = ouvrir(copie.fichier());
-  std::vector<std::pair<std::string, std::string>> textes;
-  for (auto& e : ecritures(*store, {"lots", "echantillonnages", "eau"}, 0)) textes.emplace_back(e.cle, texteJson(*e.valeur));
   Support& support = store->support();
+  struct Ligne {
+    std::string cle, texte;
+    std::int64_t position;
+  };
+  std::vector<Ligne> lignes;
+  for (auto nom : troisTables)
+    lignes.push_back({std::string(cle(nom)), texteJson(nouvelle(*store, nom, 0)), support.contenu(cle(nom))->positions.front()});
   for (auto _ : etat) {
     bool ok = support.commencer();
-    for (const auto& [c, t] : textes) ok = ok && support.ecrire(c, t);
+    for (auto& l : lignes) ok = ok && support.ecrireFiche(l.cle, l.position -= ecartPositions, std::nullopt, l.texte);
     if (!ok || !support.valider()) etat.SkipWithError("écriture refusée");
   }
 }
@@ -73,11 +92,13 @@ int main(int argc, char** argv) {
   using namespace kemora::banc;
   for (Taille t : tailles) {
     const std::string s(kemora::generateur::texteTaille(t));
-    benchmark::RegisterBenchmark(("ecriture/une-table/" + s).c_str(), uneTable, t)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ecriture/trois-tables/" + s).c_str(), troisTables, t)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ecriture/trois-tables-sqlite-seul/" + s).c_str(), troisTablesSqliteSeul, t)
+    benchmark::RegisterBenchmark(("ecriture/une-fiche/" + s).c_str(), uneFiche, t)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ecriture/trois-tables/" + s).c_str(), troisFiches, t)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ecriture/trois-tables-sqlite-seul/" + s).c_str(), troisFichesSqliteSeul, t)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ecriture/table-entiere/" + s).c_str(), tableEntiere, t)->Unit(benchmark::kMillisecond);
     comparer("ecriture/trois-tables/" + s, "ecriture/trois-tables-sqlite-seul/" + s);
+    objectif("ecriture/une-fiche/" + s, 5);
     objectif("ecriture/trois-tables/" + s, 10);
   }
   return executer(argc, argv);

@@ -135,4 +135,24 @@ describe('paramètres · données et sauvegardes', () => {
     await caseAuto.check();
     await page.close();
   });
+
+  it('montre la progression d’une sauvegarde qui dure plus d’une seconde', async () => {
+    const page = await ouvrir(navigateur, serveur);
+    await ouvrirParametres(page);
+    // The core's answer held back 1.8 s, as a large organisation's backup takes.
+    await page.route('**/api/sauvegarde.enregistrer', async (route) => {
+      await new Promise((fin) => setTimeout(fin, 1800));
+      await route.continue();
+    });
+    const progression = panneau(page).getByRole('progressbar', { name: 'Sauvegarde en cours…' });
+    const telechargement = page.waitForEvent('download');
+    await panneau(page).getByRole('button', { name: '💾 Sauvegarder maintenant' }).click();
+    await progression.waitFor();
+    expect(await panneau(page).locator('.sauvegardeProgression').textContent()).toBe('Sauvegarde en cours…');
+    expect(await panneau(page).getByRole('button', { name: '💾 Sauvegarder maintenant' }).isDisabled()).toBe(true);
+    await telechargement;
+    await expect.poll(() => message(page).textContent()).toMatch(/^Sauvegarde terminée : /);
+    expect(await progression.count()).toBe(0);
+    await page.close();
+  });
 });

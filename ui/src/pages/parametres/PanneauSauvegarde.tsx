@@ -17,6 +17,8 @@ import {
 } from '../../hote/sauvegardes';
 
 const REDEMARRAGE_MS = 1500;
+// A large organisation's backup takes a few seconds: past this delay the panel says it is working.
+const PROGRESSION_MS = 1000;
 
 interface Message {
   texte: string;
@@ -38,6 +40,25 @@ export function PanneauSauvegarde() {
   const [message, setMessage] = useState<Message | null>(null);
   const [enAttente, setEnAttente] = useState<FichierVerifie | null>(null);
   const choix = useRef<HTMLInputElement>(null);
+  const [travail, setTravail] = useState<string | null>(null);
+  const [progression, setProgression] = useState(false);
+
+  useEffect(() => {
+    setProgression(false);
+    if (!travail) return;
+    const minuteur = setTimeout(() => setProgression(true), PROGRESSION_MS);
+    return () => clearTimeout(minuteur);
+  }, [travail]);
+
+  // Runs a long step with its label, shown with a progress bar when it outlasts a second.
+  const pendant = async <T,>(libelle: string, etape: () => Promise<T>): Promise<T> => {
+    setTravail(libelle);
+    try {
+      return await etape();
+    } finally {
+      setTravail(null);
+    }
+  };
   const bureau = hoteDisponible();
 
   const relire = () => etatSauvegardes().then(setEtat, (e) => setMessage({ texte: texteErreur(e), succes: false }));
@@ -48,7 +69,7 @@ export function PanneauSauvegarde() {
   const sauvegarder = async () => {
     setOccupe(true);
     try {
-      const r = await enregistrerSauvegarde();
+      const r = await pendant('Sauvegarde en cours…', () => enregistrerSauvegarde());
       setMessage({ texte: r.notice, succes: true });
     } catch (e) {
       setMessage({ texte: texteErreur(e), succes: false });
@@ -83,8 +104,11 @@ export function PanneauSauvegarde() {
     setEnAttente(null);
     if (!fichier) return;
     try {
-      const contenu = await fichier.text();
-      setEnAttente({ contenu, confirmation: await verifierSauvegarde(contenu) });
+      const verifie = await pendant('Vérification du fichier…', async () => {
+        const contenu = await fichier.text();
+        return { contenu, confirmation: await verifierSauvegarde(contenu) };
+      });
+      setEnAttente(verifie);
     } catch (e) {
       setMessage({ texte: texteErreur(e), succes: false });
     }
@@ -94,7 +118,7 @@ export function PanneauSauvegarde() {
     if (!enAttente) return;
     setOccupe(true);
     try {
-      const r = await restaurerSauvegarde(enAttente.contenu);
+      const r = await pendant('Restauration en cours…', () => restaurerSauvegarde(enAttente.contenu));
       setEnAttente(null);
       setMessage({ texte: r.notice, succes: true });
       // The whole interface starts again on the restored tables.
@@ -166,6 +190,13 @@ export function PanneauSauvegarde() {
           onChange={(e) => fichierChoisi(e.currentTarget)}
         />
       </div>
+
+      {travail && progression && (
+        <div class="sauvegardeProgression">
+          <progress aria-label={travail} />
+          <span>{travail}</span>
+        </div>
+      )}
 
       {message && (
         <p role="status" class={message.succes ? 'sauvegardeMessage succes' : 'sauvegardeMessage echec'}>
