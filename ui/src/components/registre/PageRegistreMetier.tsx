@@ -44,7 +44,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
 
   if (!vue) return <ChargementPage erreur={erreur} />;
 
-  const signaler = (texte: string) => (d.messages === 'ligne' ? setMessage(texte) : afficherNotice(texte));
+  const signaler = (texte: string, refus = false) => (d.messages === 'ligne' ? setMessage(texte) : afficherNotice(texte, refus));
 
   const nouveau = () => {
     setMessage('');
@@ -81,7 +81,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
     } catch (e) {
       // Nothing was recorded (record gone, write refused): the dialog closes on the notice.
       setEdition(null);
-      signaler((e as Error).message);
+      signaler((e as Error).message, true);
       recharger();
     } finally {
       setEnvoi(false);
@@ -93,9 +93,9 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
     if (d.suppression.verifierAvant) {
       try {
         const { refus } = await invoke<{ refus: string | null }>(`${d.commande}.controlerSuppression`, { id: l.id });
-        if (refus) return signaler(refus);
+        if (refus) return signaler(refus, true);
       } catch (e) {
-        return signaler((e as Error).message);
+        return signaler((e as Error).message, true);
       }
     }
     setASupprimer(l);
@@ -108,7 +108,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
       remplacer(r.vue);
       signaler(r.notice);
     } catch (e) {
-      signaler((e as Error).message);
+      signaler((e as Error).message, true);
     } finally {
       setASupprimer(null);
       setEnvoi(false);

@@ -58,7 +58,7 @@ export function PageLots() {
   const supprimer = async (l: LigneLot) => {
     const r = await executerAction<VueLots>('lots.supprimer', { id: l.id });
     if (r.etat === 'fait' && r.vue) remplacer(r.vue);
-    afficherNoticePage(r.notice);
+    afficherNoticePage(r.notice, r.etat !== 'fait');
     fermer();
   };
 
