@@ -28,6 +28,7 @@ test: build
 	cd ui && npm run --silent test:unit
 	cd ui && npm run --silent test:e2e
 	bash tests/desktop/fumee.sh
+	bash tests/desktop/petit_ecran.sh
 
 bench: build
 	@bash bench/lancer.sh $(BUILD)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/store/support.hpp"
+#include "host/erreur_systeme.hpp"
 
 namespace kemora {
 
@@ -53,7 +54,7 @@ namespace {
 std::filesystem::path preparer(const std::filesystem::path& dossier) {
   std::error_code ec;
   std::filesystem::create_directories(dossier, ec);
-  if (ec) throw std::runtime_error("impossible de créer le dossier de données " + dossier.string() + " : " + ec.message());
+  if (ec) throw std::runtime_error("impossible de créer le dossier de données " + dossier.string() + " : " + texteErreurSysteme(ec));
   return dossier;
 }
 }  // namespace
@@ -64,8 +65,9 @@ Application::Application(const Options& options, bool hoteDisponible)
       store_(std::make_unique<SupportSqlite>(dossier_ / "kemora.sqlite"), horloge_),
       noyau_{store_, hoteDisponible, hoteDisponible ? &fichiers_ : nullptr} {
   enregistrerCommandes(registre_);
-  // The host's own commands sit beside the core's, so the window and --serve reach them alike.
-  fichiers_.enregistrer(registre_);
+  // Only the window has the user's folders; in a browser the interface downloads instead, and a
+  // page served over HTTP must never write into them or start programs.
+  if (hoteDisponible) fichiers_.enregistrer(registre_);
 }
 
 }  // namespace kemora

@@ -10,6 +10,7 @@
 #include "core/oversight/rapports/noms.hpp"
 #include "core/store/refus.hpp"
 #include "core/sauvegarde/document.hpp"
+#include "host/erreur_systeme.hpp"
 #include "host/fichier_sortie.hpp"
 
 namespace kemora {
@@ -32,7 +33,7 @@ std::string affichage(const fs::path& chemin) {
 fs::path depuisUtf8(std::string_view nom) { return fs::path(std::u8string(nom.begin(), nom.end())); }
 
 [[noreturn]] void refuser(std::string_view quoi, const std::error_code& e) {
-  throw Refus(std::string(quoi) + " : " + e.message());
+  throw Refus(std::string(quoi) + " : " + texteErreurSysteme(e));
 }
 
 // Created without replacing anything, written whole; the creation and write errors are the command's.
@@ -76,9 +77,9 @@ std::optional<std::string_view> nomDuType(std::string_view kind) {
 std::string texteStatut(std::uint32_t statut) {
   char t[32];
   if (statut & 0x80000000u)
-    std::snprintf(t, sizeof t, "exit code: 0x%x", statut);
+    std::snprintf(t, sizeof t, "code de sortie 0x%x", statut);
   else
-    std::snprintf(t, sizeof t, "exit code: %u", statut);
+    std::snprintf(t, sizeof t, "code de sortie %u", statut);
   return t;
 }
 
@@ -88,7 +89,7 @@ fs::path CommandesFichiers::dossierSauvegardes() {
   std::error_code ec;
   const fs::path documents = plateforme_.dossierDocuments(*utilisateur);
   const fs::path base = fs::is_directory(documents, ec) ? documents : *utilisateur;
-  return dossierCree(base / "KEMORA Sauvegardes" / "Rorurovudodo", "Creation du dossier de sauvegarde");
+  return dossierCree(base / "KEMORA Sauvegardes" / "Rorurovudodo", "Création du dossier de sauvegarde");
 }
 
 json::object CommandesFichiers::sauvegarder(const json::object& args) {
@@ -124,9 +125,9 @@ HoteSauvegardes::Fichier CommandesFichiers::ecrire(std::string_view contenu, std
   // Flushed before the rename: an interrupted backup never leaves a truncated final file.
   {
     FichierSortie f;
-    if (auto e = f.ouvrir(temporaire, FichierSortie::Creation::Remplacer)) refuser("Ecriture de la sauvegarde", e);
-    if (auto e = f.ecrire(contenu)) refuser("Ecriture de la sauvegarde", e);
-    if (auto e = f.synchroniser()) throw Refus(e.message());
+    if (auto e = f.ouvrir(temporaire, FichierSortie::Creation::Remplacer)) refuser("Écriture de la sauvegarde", e);
+    if (auto e = f.ecrire(contenu)) refuser("Écriture de la sauvegarde", e);
+    if (auto e = f.synchroniser()) throw Refus(texteErreurSysteme(e));
     if (auto e = f.fermer()) refuser("Enregistrement de la sauvegarde", e);
   }
   std::error_code ec;
@@ -139,7 +140,7 @@ HoteSauvegardes::Fichier CommandesFichiers::ecrire(std::string_view contenu, std
       const std::string n = affichage(it->path().filename());
       if (n.starts_with("sauvegarde-auto-") && n.ends_with(".json")) automatiques.push_back(it->path());
     }
-    if (ec) throw Refus(ec.message());
+    if (ec) throw Refus(texteErreurSysteme(ec));
     // Names carry the date, so path order is age order.
     std::sort(automatiques.begin(), automatiques.end());
     for (std::size_t i = 0; i + 14 < automatiques.size(); ++i) {
@@ -172,10 +173,10 @@ std::string CommandesFichiers::enregistrerCsv(const json::object& args) {
   const auto stem = stemDuRapport(texte(args, "filename"), ".csv");
   const std::string_view contenu = texte(args, "content");
   if (!stem || contenu.size() > 8'000'000) throw Refus("Nom de CSV invalide ou contenu trop volumineux");
-  const fs::path dossier = telechargements(plateforme_, "Dossier Telechargements introuvable");
+  const fs::path dossier = telechargements(plateforme_, "Dossier Téléchargements introuvable");
   const fs::path chemin =
       dossier / (std::string(*stem) + "-" + std::to_string(plateforme_.nanosecondes()) + ".csv");
-  creerSansEcraser(chemin, contenu, "Creation du CSV", "Ecriture du CSV");
+  creerSansEcraser(chemin, contenu, "Création du CSV", "Écriture du CSV");
   plateforme_.ouvrir(Ouverture::FichierAssocie, chemin, false);
   return affichage(chemin);
 }
@@ -208,17 +209,17 @@ void CommandesFichiers::ouvrirRapport(const json::object& args) {
   const fs::path dossier = dossierCree(plateforme_.dossierTemporaire() / "kemora-pisci-rapports", "Dossier de rapports");
   const fs::path chemin = dossier / ("rapport-" + std::to_string(plateforme_.numeroProcessus()) + "-" +
                                      std::to_string(plateforme_.nanosecondes()) + ".html");
-  creerSansEcraser(chemin, html, "Creation du rapport", "Ecriture du rapport");
+  creerSansEcraser(chemin, html, "Création du rapport", "Écriture du rapport");
   const Lancement l = plateforme_.ouvrir(Ouverture::RapportHtml, chemin, true);
   if (!l.demarre) throw Refus("Navigateur indisponible : " + l.erreur);
-  if (l.statut != 0) throw Refus("Ouverture du rapport echouee : " + texteStatut(l.statut));
+  if (l.statut != 0) throw Refus("Ouverture du rapport échouée : " + texteStatut(l.statut));
 }
 
 void CommandesFichiers::ouvrirDocumentCommercial(const json::object& args) {
   const std::string_view html = texte(args, "html");
   if (!estHtml(html, 2'000'000)) throw Refus("Document HTML invalide ou trop volumineux");
   const std::string_view reference = texte(args, "reference");
-  if (!referenceValide(reference)) throw Refus("Reference de document invalide");
+  if (!referenceValide(reference)) throw Refus("Référence de document invalide");
   const auto type = nomDuType(texte(args, "kind"));
   if (!type) throw Refus("Type de document invalide");
 
@@ -228,10 +229,10 @@ void CommandesFichiers::ouvrirDocumentCommercial(const json::object& args) {
                           std::to_string(plateforme_.numeroProcessus()) + "-" +
                           std::to_string(plateforme_.nanosecondes()) + ".html";
   const fs::path chemin = dossier / depuisUtf8(nom);
-  creerSansEcraser(chemin, html, "Creation du document", "Ecriture du document");
+  creerSansEcraser(chemin, html, "Création du document", "Écriture du document");
   const Lancement l = plateforme_.ouvrir(Ouverture::DocumentCommercial, chemin, true);
   if (!l.demarre) throw Refus("Navigateur indisponible : " + l.erreur);
-  if (l.statut != 0) throw Refus("Ouverture du document echouee : " + texteStatut(l.statut));
+  if (l.statut != 0) throw Refus("Ouverture du document échouée : " + texteStatut(l.statut));
 }
 
 HoteSauvegardes::Fichier CommandesFichiers::ecrireSauvegarde(const std::string& contenu, const std::string& horodatage,

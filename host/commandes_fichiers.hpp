@@ -40,7 +40,7 @@ class CommandesFichiers final : public HoteSauvegardes {
   Plateforme& plateforme_;
 };
 
-// "exit code: {n}", {n} in hexadecimal with 0x when its highest bit is set.
+// "code de sortie {n}", {n} in hexadecimal with 0x when its highest bit is set (Windows faults).
 std::string texteStatut(std::uint32_t statut);
 
 }  // namespace kemora

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/store/refus.hpp"
+#include "host/erreur_systeme.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -72,7 +73,7 @@ std::uint64_t PlateformeSysteme::numeroProcessus() const { return GetCurrentProc
 
 namespace {
 std::wstring entreGuillemets(const std::wstring& t) { return L"\"" + t + L"\""; }
-std::string messageSysteme(DWORD code) { return std::system_category().message(static_cast<int>(code)); }
+std::string messageSysteme(DWORD code) { return texteErreurSysteme(std::error_code(static_cast<int>(code), std::system_category())); }
 }  // namespace
 
 Lancement PlateformeSysteme::ouvrir(Ouverture ouverture, const fs::path& chemin, bool attendre) {
@@ -146,7 +147,7 @@ Lancement PlateformeSysteme::ouvrir(Ouverture, const fs::path& chemin, bool atte
   pid_t pid = 0;
   Lancement l;
   if (int e = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); e != 0) {
-    l.erreur = std::generic_category().message(e);
+    l.erreur = texteErreurSysteme(std::error_code(e, std::generic_category()));
     return l;
   }
   l.demarre = true;

@@ -3,14 +3,24 @@
 #include <httplib.h>
 #include <sodium.h>
 
+#include <charconv>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "core/store/json_texte.hpp"
+#include "host/arret.hpp"
 #include "host/ressources.hpp"
 
 namespace kemora {
 
 namespace {
+
+constexpr const char* texteHote = "Accès refusé : adresse d’origine non autorisée.";
+constexpr const char* texteOrigine = "Accès refusé : page d’origine non autorisée.";
+constexpr const char* texteJeton = "Accès refusé : jeton de session absent ou invalide.";
+constexpr const char* texteTropGros = "Requête refusée : son contenu dépasse 128 Mo.";
+constexpr const char* texteSansLongueur = "Requête refusée : la taille de son contenu doit être annoncée.";
 
 std::string jetonAleatoire() {
   if (sodium_init() < 0) throw std::runtime_error("générateur aléatoire indisponible");
@@ -30,6 +40,15 @@ void erreur(httplib::Response& res, int statut, const std::string& texte) {
   res.set_content(texteJson(boost::json::object{{"erreur", texte}}), "application/json; charset=utf-8");
 }
 
+std::optional<std::uint64_t> longueurAnnoncee(const httplib::Request& req) {
+  if (!req.has_header("Content-Length")) return std::nullopt;
+  const std::string v = req.get_header_value("Content-Length");
+  std::uint64_t n = 0;
+  const auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec != std::errc() || fin != v.data() + v.size()) return std::nullopt;
+  return n;
+}
+
 }  // namespace
 
 bool hoteAutorise(const std::string& hote, int port) {
@@ -37,24 +56,43 @@ bool hoteAutorise(const std::string& hote, int port) {
   return hote == "127.0.0.1:" + p || hote == "localhost:" + p;
 }
 
+std::optional<RefusHttp> controlerEntetes(const EntetesRequete& e, int port, const std::string& jeton) {
+  if (!hoteAutorise(e.hote, port)) return RefusHttp{403, texteHote};
+  // A page of another site may post to us from the user's own browser: its Origin gives it away.
+  if (e.origine && !(e.origine->starts_with("http://") && hoteAutorise(e.origine->substr(7), port)))
+    return RefusHttp{403, texteOrigine};
+  const bool lecture = e.methode == "GET" || e.methode == "HEAD";
+  if (!lecture && !memeJeton(e.jeton, jeton)) return RefusHttp{403, texteJeton};
+  if (lecture) return std::nullopt;
+  // The library reads a body of unannounced size to its end, unbounded: only a stated length is read.
+  if (!e.longueur || e.fragmente) return RefusHttp{411, texteSansLongueur};
+  if (*e.longueur > tailleMaxCorps) return RefusHttp{413, texteTropGros};
+  return std::nullopt;
+}
+
 int servir(Application& application, int portDemande) {
   httplib::Server serveur;
   const std::string jeton = jetonAleatoire();
   int port = 0;
 
+  // Small answers leave at once instead of waiting for Nagle's delay.
+  serveur.set_tcp_nodelay(true);
+
+  // Runs once the request line and headers are read, before the library reads any body.
   serveur.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
-    if (!hoteAutorise(req.get_header_value("Host"), port)) {
-      erreur(res, 403, "Accès refusé : adresse d’origine non autorisée.");
+    EntetesRequete e{req.method, req.get_header_value("Host"), std::nullopt, req.get_header_value(enteteJeton),
+                     longueurAnnoncee(req), req.has_header("Transfer-Encoding")};
+    if (req.has_header("Origin")) e.origine = req.get_header_value("Origin");
+    if (auto refus = controlerEntetes(e, port, jeton)) {
+      erreur(res, refus->statut, refus->texte);
+      // The unread body must not be taken for the next request on this connection.
+      res.set_header("Connection", "close");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
   serveur.Post(R"(/api/([A-Za-z0-9_.\-]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    if (!memeJeton(req.get_header_value(enteteJeton), jeton)) {
-      erreur(res, 403, "Accès refusé : jeton de session absent ou invalide.");
-      return;
-    }
     Reponse r = application.executer(req.matches[1].str(), req.body);
     if (r.ok) {
       res.set_content(r.texte, "application/json; charset=utf-8");
@@ -84,8 +122,18 @@ int servir(Application& application, int portDemande) {
     port = serveur.bind_to_port("127.0.0.1", portDemande) ? portDemande : -1;
   }
   if (port <= 0) throw std::runtime_error("impossible d’écouter sur 127.0.0.1:" + std::to_string(portDemande));
+
+  std::atomic<bool> fini = false;
+  ArretSurSignal arret([&] {
+    // A stop asked before the loop has started would be lost: wait for the loop first.
+    while (!serveur.is_running() && !fini) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    serveur.stop();
+  });
   std::cout << "KEMORA Dizururadozu Duz est prêt : http://127.0.0.1:" << port << "/?jeton=" << jeton << std::endl;
   serveur.listen_after_bind();
+  fini = true;
+  // The requests under way have ended with the loop; the store closes when the caller returns.
+  std::cout << "KEMORA Dizururadozu Duz est arrêté : les données sont enregistrées." << std::endl;
   return 0;
 }
 

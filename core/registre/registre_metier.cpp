@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/codes.hpp"
@@ -26,7 +27,7 @@ std::string texteArgument(const json::object& args, std::string_view nom) {
 
 json::value enregistrer(const ReglesRegistre& r, Store& store, const json::object& args) {
   const std::string_view cleTable = cle(r.table);
-  const std::string id = texteArgument(args, "id");
+  const std::string id = identifiantDeFiche(args);
   const bool edition = !id.empty();
   static const json::object vide;
   const json::value* f = args.if_contains("fiche");

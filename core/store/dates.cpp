@@ -58,6 +58,15 @@ bool dateBienFormee(std::string_view d) {
   return true;
 }
 
+bool dateReelle(std::string_view d) {
+  if (!dateBienFormee(d)) return false;
+  const int annee = chiffres(d, 0, 4), mois = chiffres(d, 5, 2), jour = chiffres(d, 8, 2);
+  if (annee < 1 || mois < 1 || mois > 12 || jour < 1) return false;
+  constexpr int jours[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
+  return jour <= jours[mois - 1] + (mois == 2 && bissextile ? 1 : 0);
+}
+
 // Whole calendar days on day numbers: the same as counting from noon local time, with no
 // daylight-saving hour to shift a date.
 std::string ajouterJours(std::string_view date, double jours) {

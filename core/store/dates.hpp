@@ -22,6 +22,9 @@ std::string dateDuJourUtc(const Horloge& horloge);
 
 // True when the text has the exact form four digits, hyphen, two digits, hyphen, two digits.
 bool dateBienFormee(std::string_view date);
+// A well-formed date that is a day of the calendar: year 0001 or later, month 01 to 12, and a
+// day the month has (2024-02-29 yes, 2025-02-29 no).
+bool dateReelle(std::string_view date);
 
 // The date that many days later (earlier when negative), the days rounded to the nearest
 // whole number; the empty text for a malformed date or a non-finite number of days.

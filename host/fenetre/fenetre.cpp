@@ -23,6 +23,7 @@
 #include <unistd.h>
 #endif
 
+#include "host/arret.hpp"
 #include "host/fenetre/pont.hpp"
 #include "host/fenetre/schema.hpp"
 #include "host/ressources.hpp"
@@ -90,6 +91,25 @@ void echouer(const QString& description) {
   QMessageBox::critical(nullptr, titre, prefixeEchec + description);
 }
 
+// The window's own size where the screen's free area holds it with its title bar and borders;
+// otherwise that whole area, maximised, so that no title bar or dialog button lands off-screen.
+void placer(QWidget& vue) {
+  const QSize voulue(1440, 900);
+  const QSize minimale(1000, 700);
+  // Room for the decorations, which are only known once the window is shown.
+  const QSize decorations(16, 48);
+  const QScreen* ecran = QGuiApplication::primaryScreen();
+  const QRect libre = ecran ? ecran->availableGeometry() : QRect(QPoint(0, 0), voulue + decorations);
+  vue.setMinimumSize(minimale.boundedTo(libre.size()));
+  if (libre.width() >= voulue.width() + decorations.width() && libre.height() >= voulue.height() + decorations.height()) {
+    vue.resize(voulue);
+    vue.move(libre.center() - vue.rect().center());
+  } else {
+    vue.setGeometry(libre);
+    vue.setWindowState(Qt::WindowMaximized);
+  }
+}
+
 }  // namespace
 
 int lancerFenetre(const Options& options, int argc, char** argv) {
@@ -131,10 +151,7 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
     vue.setPage(page);
     vue.setWindowTitle(titre);
     vue.setWindowIcon(icone);
-    vue.setMinimumSize(1000, 700);
-    vue.resize(1440, 900);
-    if (const QScreen* ecran = QGuiApplication::primaryScreen())
-      vue.move(ecran->availableGeometry().center() - vue.rect().center());
+    placer(vue);
 
     bool premierChargement = true;
     QObject::connect(page, &QWebEnginePage::loadFinished, &vue, [&](bool ok) {
@@ -151,6 +168,8 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
     QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &vue, [page](QWebEnginePage::RenderProcessTerminationStatus statut, int) {
       if (statut != QWebEnginePage::NormalTerminationStatus) page->triggerAction(QWebEnginePage::Reload);
     });
+    // SIGINT and SIGTERM close the window as its close button does, so the store closes cleanly.
+    ArretSurSignal arret([&vue] { QMetaObject::invokeMethod(&vue, [&vue] { vue.close(); }, Qt::QueuedConnection); });
     vue.setUrl(QUrl(QStringLiteral("kemora://app/index.html")));
     vue.show();
     vue.activateWindow();

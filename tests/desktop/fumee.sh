@@ -9,32 +9,18 @@ kemora="$(cd "$ici/../.." && pwd)/build/kemora"
 if [ "${1:-}" != "--dans-xvfb" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" --dans-xvfb
 fi
-
-export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu"
-echecs=0
-echec() { echo "ÉCHEC : $*" >&2; echecs=$((echecs + 1)); }
+source "$ici/commun.sh"
 
 # Runs the window with the given test command, checks the answer printed, the window, then closes it.
 essai() {
   local commande="$1" attendu="$2"
-  local donnees sortie erreurs pid fenetre
-  donnees="$(mktemp -d)"; sortie="$donnees/sortie"; erreurs="$donnees/erreurs"
-  KEMORA_ESSAI_PONT="$commande" "$kemora" --data-dir "$donnees/magasin" >"$sortie" 2>"$erreurs" &
-  pid=$!
-  for _ in $(seq 1 120); do grep -q '^KEMORA-ESSAI ' "$sortie" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
-  local ligne; ligne="$(grep '^KEMORA-ESSAI ' "$sortie" || true)"
-  echo "$commande → ${ligne:-rien}"
+  lancer_fenetre "$commande"
   [[ "$ligne" == "KEMORA-ESSAI menu=31 $attendu" ]] || { echec "réponse du pont pour $commande : ${ligne:-aucune}"; tail -20 "$erreurs" >&2; }
 
-  fenetre="$(xdotool search --onlyvisible --name '^KEMORA Dizururadozu Duz$' | head -1 || true)"
+  geometrie_fenetre
   if [ -z "$fenetre" ]; then
     echec "fenêtre introuvable"
   else
-    local infos largeur hauteur x y
-    infos="$(xwininfo -id "$fenetre")"
-    largeur="$(awk '/Width:/ {print $2}' <<<"$infos")"; hauteur="$(awk '/Height:/ {print $2}' <<<"$infos")"
-    x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$infos")"; y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$infos")"
-    echo "fenêtre $fenetre : ${largeur}×${hauteur} en +${x}+${y}"
     [ "$largeur×$hauteur" = "1440×900" ] || echec "taille ${largeur}×${hauteur} au lieu de 1440×900"
     [ "$x,$y" = "240,90" ] || echec "position +${x}+${y} : la fenêtre n’est pas centrée sur l’écran 1920×1080"
     xprop -id "$fenetre" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 1000 by 700' ||
@@ -44,14 +30,7 @@ essai() {
     [ -n "$icone" ] || echec "la fenêtre n’a pas l’icône de l’application"
     python3 "$ici/fermer_fenetre.py" "$fenetre"
   fi
-
-  local fin=""
-  for _ in $(seq 1 60); do kill -0 "$pid" 2>/dev/null || { fin=oui; break; }; sleep 0.5; done
-  if [ -z "$fin" ]; then
-    echec "le processus tourne encore après la fermeture de la fenêtre"; kill "$pid" 2>/dev/null || true
-  fi
-  local code=0; wait "$pid" || code=$?
-  [ -n "$fin" ] && [ "$code" -ne 0 ] && echec "code de sortie $code après la fermeture"
+  attendre_fin "la fermeture de la fenêtre"
   rm -rf "$donnees"
 }
 

@@ -50,6 +50,19 @@ describe('paramètres · données et sauvegardes', () => {
     await expect.poll(() => tuile(page, 'Dernière sauvegarde').textContent()).toBe('Aucune sauvegarde');
     expect(await tuile(page, 'Données actuelles').textContent()).toBe('0 enregistrement(s)');
     expect(await panneau(page).getByRole('checkbox', { name: /Sauvegarde automatique/ }).isChecked()).toBe(true);
+    // No backup folder in a browser: the panel says backups are downloads and offers no folder button.
+    expect(await panneau(page).getByRole('button').allTextContents()).toEqual([
+      '💾 Sauvegarder maintenant',
+      '♻️ Restaurer une sauvegarde…',
+    ]);
+    expect(await panneau(page).locator('.sauvegardeConseil').textContent()).toBe(
+      'Dans le navigateur, chaque sauvegarde est un téléchargement : le fichier arrive dans le dossier de ' +
+        'téléchargements du navigateur. Copiez-le chaque semaine sur une clé USB et rangez cette clé hors du bureau. ' +
+        'Pour revenir à une sauvegarde, choisissez ce fichier avec « Restaurer une sauvegarde… ».',
+    );
+    expect(await panneau(page).locator('.sauvegardeAuto small').textContent()).toBe(
+      'dans l’application de bureau seulement : une par jour au démarrage, 14 jours conservés',
+    );
 
     // A file made by another program of the format: checked, shown, then cancelled.
     await choisir(page, exemple);

@@ -143,20 +143,22 @@ TEST_F(CommandesFichiersTest, sansDossierUtilisateur) {
 
 TEST_F(CommandesFichiersTest, dossierDeSauvegardeImpossibleACreer) {
   ecrireFichier(maison() / "Documents" / "KEMORA Sauvegardes", "un fichier, pas un dossier");
-  EXPECT_EQ(erreur([&] { sauvegarde(debut, "2025-03-14", "auto"); }).rfind("Creation du dossier de sauvegarde : ", 0), 0u);
+  EXPECT_EQ(erreur([&] { sauvegarde(debut, "2025-03-14", "auto"); }),
+            "Création du dossier de sauvegarde : un élément du chemin n’est pas un dossier");
 }
 
 TEST_F(CommandesFichiersTest, ecritureRefuseeLaisseLeFichierFinalIntact) {
   ecrireFichier(dossierSauvegardes() / "sauvegarde-2025-03-14-093005.json", "ancienne");
   fs::create_directories(dossierSauvegardes() / "sauvegarde-2025-03-14-093005.json.tmp");
-  EXPECT_EQ(erreur([&] { sauvegarde(debut, "2025-03-14-093005", "manuelle"); }).rfind("Ecriture de la sauvegarde : ", 0), 0u);
+  EXPECT_EQ(erreur([&] { sauvegarde(debut, "2025-03-14-093005", "manuelle"); }),
+            "Écriture de la sauvegarde : un dossier porte ce nom");
   EXPECT_EQ(lireFichier(dossierSauvegardes() / "sauvegarde-2025-03-14-093005.json"), "ancienne");
 }
 
 TEST_F(CommandesFichiersTest, remplacementRefuseLaisseLeTemporaire) {
   ecrireFichier(dossierSauvegardes() / "sauvegarde-2025-03-14-093005.json" / "occupe", "un dossier non vide");
-  EXPECT_EQ(erreur([&] { sauvegarde(debut, "2025-03-14-093005", "manuelle"); }).rfind("Enregistrement de la sauvegarde : ", 0),
-            0u);
+  EXPECT_EQ(erreur([&] { sauvegarde(debut, "2025-03-14-093005", "manuelle"); }),
+            "Enregistrement de la sauvegarde : un dossier porte ce nom");
   EXPECT_EQ(lireFichier(dossierSauvegardes() / "sauvegarde-2025-03-14-093005.json.tmp"), debut);
 }
 
@@ -273,9 +275,8 @@ TEST_F(CommandesFichiersTest, csvEcritDansTelechargementsEtDemandeLOuverture) {
   EXPECT_FALSE(plateforme.appels[0].attendre);
 
   // Never replaces a file: the same nanosecond fails and the first file stays.
-  EXPECT_EQ(erreur([&] { fichiers.enregistrerCsv({{"filename", "rapport-general-pisciculture.csv"}, {"content", "x"}}); })
-                .rfind("Creation du CSV : ", 0),
-            0u);
+  EXPECT_EQ(erreur([&] { fichiers.enregistrerCsv({{"filename", "rapport-general-pisciculture.csv"}, {"content", "x"}}); }),
+            "Création du CSV : un fichier de ce nom existe déjà");
   EXPECT_EQ(lireFichier(p), contenu);
 
   // The opener's outcome is ignored.
@@ -287,7 +288,7 @@ TEST_F(CommandesFichiersTest, csvEcritDansTelechargementsEtDemandeLOuverture) {
 TEST_F(CommandesFichiersTest, sansTelechargementsRienNEstEcrit) {
   fs::remove(maison() / "Downloads");
   EXPECT_EQ(erreur([&] { fichiers.enregistrerCsv({{"filename", "lots-pisciculture.csv"}, {"content", "x"}}); }),
-            "Dossier Telechargements introuvable");
+            "Dossier Téléchargements introuvable");
   EXPECT_EQ(erreur([&] { fichiers.enregistrerPdf({{"filename", "lots-pisciculture.pdf"}, {"contentB64", base64(pdf(100))}}); }),
             "Dossier Téléchargements introuvable");
   EXPECT_TRUE(plateforme.appels.empty());
@@ -368,9 +369,8 @@ TEST_F(CommandesFichiersTest, pdfAttendLOuvertureEtDitSiElleAReussi) {
                    .as_bool());
 
   plateforme.nanosecondesFixes = 42;
-  EXPECT_EQ(erreur([&] { fichiers.enregistrerPdf({{"filename", "ventes-pisciculture.pdf"}, {"contentB64", base64(pdf(150))}}); })
-                .rfind("Création du PDF : ", 0),
-            0u);
+  EXPECT_EQ(erreur([&] { fichiers.enregistrerPdf({{"filename", "ventes-pisciculture.pdf"}, {"contentB64", base64(pdf(150))}}); }),
+            "Création du PDF : un fichier de ce nom existe déjà");
 }
 
 // ---- open_report_document ----
@@ -394,7 +394,8 @@ TEST_F(CommandesFichiersTest, rapportHtmlVerificationsEtOuverture) {
   plateforme.nanosecondesFixes = 8;
   fichiers.ouvrirRapport({{"html", html(15)}});
   plateforme.nanosecondesFixes = 8;
-  EXPECT_EQ(erreur([&] { fichiers.ouvrirRapport({{"html", html(15)}}); }).rfind("Creation du rapport : ", 0), 0u);
+  EXPECT_EQ(erreur([&] { fichiers.ouvrirRapport({{"html", html(15)}}); }),
+            "Création du rapport : un fichier de ce nom existe déjà");
 
   plateforme.nanosecondesFixes.reset();
   plateforme.reponse = {false, "No such file or directory", 0};
@@ -402,10 +403,10 @@ TEST_F(CommandesFichiersTest, rapportHtmlVerificationsEtOuverture) {
             "Navigateur indisponible : No such file or directory");
   plateforme.reponse = {true, "", 1};
   EXPECT_EQ(erreur([&] { fichiers.ouvrirRapport({{"html", html(15)}}); }),
-            "Ouverture du rapport echouee : exit code: 1");
+            "Ouverture du rapport échouée : code de sortie 1");
   plateforme.reponse = {true, "", 0xC0000005u};
   EXPECT_EQ(erreur([&] { fichiers.ouvrirRapport({{"html", html(15)}}); }),
-            "Ouverture du rapport echouee : exit code: 0xc0000005");
+            "Ouverture du rapport échouée : code de sortie 0xc0000005");
 }
 
 // ---- open_commercial_document ----
@@ -451,12 +452,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasDocument{"doctypeMajuscules", html(50, "<!DOCTYPE html>"), "VTE-0001", "Facture",
                     "Document HTML invalide ou trop volumineux", false},
         CasDocument{"htmlAvantReference", "<p>", "vte", "x", "Document HTML invalide ou trop volumineux", false},
-        CasDocument{"prefixeMinuscule", html(50), "vte-0001", "Facture", "Reference de document invalide", false},
-        CasDocument{"barreOblique", html(50), "VTE-00/1", "Facture", "Reference de document invalide", false},
-        CasDocument{"troisOctets", html(50), "VTE", "Facture", "Reference de document invalide", false},
-        CasDocument{"pointPoint", html(50), "VTE-..", "Facture", "Reference de document invalide", false},
-        CasDocument{"autrePrefixe", html(50), "LOT-0001", "Facture", "Reference de document invalide", false},
-        CasDocument{"referenceAvantType", html(50), "VTE 1", "x", "Reference de document invalide", false},
+        CasDocument{"prefixeMinuscule", html(50), "vte-0001", "Facture", "Référence de document invalide", false},
+        CasDocument{"barreOblique", html(50), "VTE-00/1", "Facture", "Référence de document invalide", false},
+        CasDocument{"troisOctets", html(50), "VTE", "Facture", "Référence de document invalide", false},
+        CasDocument{"pointPoint", html(50), "VTE-..", "Facture", "Référence de document invalide", false},
+        CasDocument{"autrePrefixe", html(50), "LOT-0001", "Facture", "Référence de document invalide", false},
+        CasDocument{"referenceAvantType", html(50), "VTE 1", "x", "Référence de document invalide", false},
         CasDocument{"typeMinuscule", html(50), "VTE-0001", "facture", "Type de document invalide", false},
         CasDocument{"apostropheTypographique", html(50), "ACH-0001", "Bon d’achat", "Type de document invalide", false}),
     [](const auto& i) { return std::string(i.param.nom); });
@@ -466,13 +467,13 @@ TEST_F(CommandesFichiersTest, documentNavigateurIndisponibleOuEchec) {
   plateforme.reponse = {false, "No such file or directory", 0};
   EXPECT_EQ(erreur([&] { fichiers.ouvrirDocumentCommercial(args); }), "Navigateur indisponible : No such file or directory");
   plateforme.reponse = {true, "", 2};
-  EXPECT_EQ(erreur([&] { fichiers.ouvrirDocumentCommercial(args); }), "Ouverture du document echouee : exit code: 2");
+  EXPECT_EQ(erreur([&] { fichiers.ouvrirDocumentCommercial(args); }), "Ouverture du document échouée : code de sortie 2");
 }
 
 TEST(TexteStatut, decimalOuHexadecimal) {
-  EXPECT_EQ(texteStatut(0), "exit code: 0");
-  EXPECT_EQ(texteStatut(0x7fffffffu), "exit code: 2147483647");
-  EXPECT_EQ(texteStatut(0x80000000u), "exit code: 0x80000000");
+  EXPECT_EQ(texteStatut(0), "code de sortie 0");
+  EXPECT_EQ(texteStatut(0x7fffffffu), "code de sortie 2147483647");
+  EXPECT_EQ(texteStatut(0x80000000u), "code de sortie 0x80000000");
 }
 
 // ---- the registry reaches them under their snake_case names ----

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/registre/registre_metier.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/store/champs.hpp"
@@ -10,23 +11,23 @@
 #include "core/store/coordonnees.hpp"
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
+#include "core/store/references.hpp"
 
 namespace kemora::bassins {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> champsTextes{"type",   "fermeId", "aeration", "region",
-                                                       "commune", "village", "statut"};
-
-// A number of the form, or of the model when the form leaves the field out.
-std::optional<double> nombre(const json::object& formulaire, const json::object& modele, std::string_view champ) {
-  return formulaire.contains(champ) ? nombreDuChamp(formulaire, champ) : nombreChamp(modele, champ);
+// The pond types of the shared reference table, as a list of choices.
+const std::vector<std::string_view>& types() {
+  static const std::vector<std::string_view> liste = [] {
+    std::vector<std::string_view> l;
+    for (const auto& t : typesBassin()) l.push_back(t.type);
+    return l;
+  }();
+  return liste;
 }
 
-std::string texteTrimme(const json::object& formulaire, const json::object& modele, std::string_view champ) {
-  const json::value v = valeurOuModele(formulaire, modele, champ);
-  return v.is_string() ? std::string(sansEspaces(v.get_string())) : std::string();
-}
+std::string texteDe(const json::value& v) { return v.is_string() ? std::string(v.get_string()) : std::string(); }
 
 bool lotEnCoursDans(Store& store, std::string_view bassinId) {
   for (const auto& l : *store.lireTableControlee(cle("lots")).lignes)
@@ -37,35 +38,34 @@ bool lotEnCoursDans(Store& store, std::string_view bassinId) {
 
 json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool) {
   static const json::object defauts = nouveau();
-  const json::object& modele = stocke ? *stocke : defauts;
+  const Saisie s(formulaire, stocke ? *stocke : defauts, stocke);
 
-  const std::string nom = texteTrimme(formulaire, modele, "nom");
-  const auto surface = nombre(formulaire, modele, "surface");
+  const std::string nom = texteDe(s.texte("nom", Espaces::Retires));
+  const auto surface = s.nombre("surface");
   constexpr const char* nomSurface = "Nom et surface en eau positive obligatoires.";
   if (nom.empty()) throw RefusFormulaire("nom", nomSurface);
   // Below a hundredth of a square metre the form's own field refuses it.
   if (!surface || *surface < 0.01) throw RefusFormulaire("surface", nomSurface);
 
-  const auto profondeur = nombre(formulaire, modele, "profondeur");
+  const auto profondeur = s.nombre("profondeur");
   if (!profondeur || *profondeur < 0.05 || *profondeur > 30)
     throw RefusFormulaire("profondeur", "Profondeur moyenne invalide (en mètres).");
 
-  const auto densite = nombre(formulaire, modele, "densiteMax");
-  const auto assec = nombre(formulaire, modele, "assecMinJours");
+  const auto densite = s.nombre("densiteMax");
+  const auto assec = s.nombre("assecMinJours");
   constexpr const char* nombresPositifs = "Densité maximale et durée d’assec doivent être des nombres positifs.";
   if (!densite || *densite < 0) throw RefusFormulaire("densiteMax", nombresPositifs);
   if (!assec || *assec < 0 || std::floor(*assec) != *assec) throw RefusFormulaire("assecMinJours", nombresPositifs);
 
   json::object fiche;
-  for (auto c : champsTextes) fiche[c] = valeurOuModele(formulaire, modele, c);
-  const std::string_view fermeId = texteChamp(fiche, "fermeId");
-  if (!fermeId.empty()) {
-    const IndexParId fermes = indexParId(*store.lireTable(cle("fermes")));
-    if (!fermes.contains(fermeId)) throw RefusFormulaire("fermeId", "Ferme inconnue.");
-  }
+  fiche["type"] = s.choix("type", types());
+  fiche["fermeId"] = s.lien("fermeId", indexParId(*store.lireTable(cle("fermes"))), "Ferme inconnue.", Lien::Facultatif);
+  fiche["aeration"] = s.choix("aeration", aerations);
+  for (auto c : {"region", "commune", "village"}) fiche[c] = s.texte(c);
+  fiche["statut"] = s.choix("statut", statuts);
 
-  const std::string latitude = texteTrimme(formulaire, modele, "latitude");
-  const std::string longitude = texteTrimme(formulaire, modele, "longitude");
+  const std::string latitude = texteDe(s.texte("latitude", Espaces::Retires));
+  const std::string longitude = texteDe(s.texte("longitude", Espaces::Retires));
   if (!coordonneesValides(latitude, longitude)) {
     const auto lat = degresDecimaux(latitude);
     const bool latitudeFautive = !lat || *lat < -90 || *lat > 90;
@@ -85,7 +85,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
   fiche["assecMinJours"] = *assec;
   fiche["latitude"] = latitude;
   fiche["longitude"] = longitude;
-  fiche["observations"] = valeurOuModele(formulaire, modele, "observations");
+  fiche["observations"] = s.note("observations");
   return fiche;
 }
 

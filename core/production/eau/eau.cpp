@@ -1,6 +1,7 @@
 #include "core/production/eau/eau.hpp"
 
 #include "core/registre/registre_metier.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/eau/controle.hpp"
 #include "core/store/champs.hpp"
@@ -16,22 +17,16 @@ std::string argument(const json::object& a, std::string_view nom) {
   return v && v->is_string() ? std::string(v->get_string()) : std::string();
 }
 
-// HH:MM of a real time of day.
-bool heureValide(std::string_view h) {
-  auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
-  if (h.size() != 5 || h[2] != ':' || !chiffre(h[0]) || !chiffre(h[1]) || !chiffre(h[3]) || !chiffre(h[4]))
-    return false;
-  return (h[0] - '0') * 10 + (h[1] - '0') <= 23 && (h[3] - '0') * 10 + (h[4] - '0') <= 59;
-}
-
 json::object controler(Store& store, const json::object& f, const json::object*, bool edition) {
   if (edition) throw Refus("Un relevé ne se modifie pas : supprimez-le puis saisissez-le à nouveau.");
-  const std::string bassinId = argument(f, "bassinId"), date = argument(f, "date"), heure = argument(f, "heure");
   ContexteProduction ctx(store);
+  const Saisie s(f);
+  const std::string bassinId(s.texteExact("bassinId", "Choisissez un bassin."));
   if (bassinId.empty() || !ctx.bassin(bassinId)) throw RefusFormulaire("bassinId", "Choisissez un bassin.");
-  if (!dateBienFormee(date) || date > dateDuJour(store.horloge()))
-    throw RefusFormulaire("date", "La date du relevé ne peut pas être dans le futur.");
-  if (!heureValide(heure)) throw RefusFormulaire("heure", "Heure invalide.");
+  constexpr std::string_view dateFuture = "La date du relevé ne peut pas être dans le futur.";
+  const std::string date = s.date("date", dateFuture);
+  if (date > dateDuJour(store.horloge())) throw RefusFormulaire("date", std::string(dateFuture));
+  const std::string heure = s.heure("heure", "Heure invalide.");
 
   json::object fiche{{"bassinId", bassinId}, {"date", date}, {"heure", heure}};
   bool uneMesure = false;
@@ -42,7 +37,7 @@ json::object controler(Store& store, const json::object& f, const json::object*,
       fiche[m.cle] = nullptr;
       continue;
     }
-    const auto x = decimalDuChamp(f, m.cle);
+    const auto x = s.decimal(m.cle);
     if (!x || *x < 0) throw RefusFormulaire(std::string(m.cle), std::string(m.libelle) + " : valeur invalide.");
     fiche[m.cle] = *x;
     uneMesure = true;
@@ -54,7 +49,7 @@ json::object controler(Store& store, const json::object& f, const json::object*,
     throw RefusFormulaire("temperature", "Température invalide.");
   if (fiche.at("renouvellement").is_number() && fiche.at("renouvellement").to_number<double>() > 1000)
     throw RefusFormulaire("renouvellement", "Renouvellement invalide.");
-  fiche["observations"] = sansEspaces(argument(f, "observations"));
+  fiche["observations"] = s.note("observations", Espaces::Retires);
   return fiche;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/registre/registre_metier.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/store/champs.hpp"
@@ -21,23 +22,25 @@ std::string argument(const json::object& a, std::string_view nom) {
 json::object controler(Store& store, const json::object& f, const json::object*, bool edition) {
   if (edition) throw Refus("Un échantillonnage ne se modifie pas : supprimez-le puis saisissez-le à nouveau.");
   ContexteProduction ctx(store);
-  const std::string lotId = argument(f, "lotId"), date = argument(f, "date");
+  const Saisie s(f);
+  const std::string lotId(s.texteExact("lotId", "Choisissez un lot."));
   const json::object* lot = lotId.empty() ? nullptr : ctx.lot(lotId);
   if (!lot) throw RefusFormulaire("lotId", "Choisissez un lot.");
-  if (!dateBienFormee(date) || date > dateDuJour(store.horloge()))
-    throw RefusFormulaire("date", "La date ne peut pas être dans le futur.");
+  constexpr std::string_view dateFuture = "La date ne peut pas être dans le futur.";
+  const std::string date = s.date("date", dateFuture);
+  if (date > dateDuJour(store.horloge())) throw RefusFormulaire("date", std::string(dateFuture));
   if (date < texteChamp(*lot, "dateEmpoissonnement"))
     throw RefusFormulaire("date", "Échantillonnage antérieur à l’empoissonnement du lot.");
-  const auto nb = decimalDuChamp(f, "nbPeses");
+  const auto nb = s.decimal("nbPeses");
   if (!nb || *nb < 1 || std::floor(*nb) != *nb) throw RefusFormulaire("nbPeses", "Nombre de poissons pesés invalide.");
-  const auto total = decimalDuChamp(f, "poidsTotal");
+  const auto total = s.decimal("poidsTotal");
   if (!total || *total <= 0)
     throw RefusFormulaire("poidsTotal", "Poids total de l’échantillon invalide (en grammes).");
   // An empty length means not measured: 0.
   std::optional<double> taille = 0.0;
   if (const auto* v = f.if_contains("tailleMoyenne");
       v && !v->is_null() && !(v->is_string() && sansEspaces(v->get_string()).empty()))
-    taille = decimalDuChamp(f, "tailleMoyenne");
+    taille = s.decimal("tailleMoyenne");
   if (!taille || *taille < 0) throw RefusFormulaire("tailleMoyenne", "Taille moyenne invalide.");
   for (const auto* e : ctx.echantillonnagesDuLot(lotId))
     if (texteChamp(*e, "date") == date)
@@ -48,7 +51,7 @@ json::object controler(Store& store, const json::object& f, const json::object*,
                       {"poidsTotal", *total},
                       {"poidsMoyen", poidsMoyenEchantillon(*total, *nb)},
                       {"tailleMoyenne", *taille},
-                      {"observations", sansEspaces(argument(f, "observations"))}};
+                      {"observations", s.note("observations", Espaces::Retires)}};
 }
 
 // The weight, and the batch's growth computed with the new table.

@@ -1,28 +1,33 @@
 #include "core/production/fermes/fermes.hpp"
 
 #include "core/registre/registre_metier.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/index.hpp"
 
 namespace kemora::fermes {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> champsTextes{"nom",     "pisciculteurId", "type",     "systeme",
-                                                        "sourceEau", "region",       "departement", "commune",
-                                                        "village", "orientation",    "statut"};
-
 json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool) {
-  if (store.lireTable(cle("pisciculteurs"))->empty())
+  const Lignes pisciculteurs = store.lireTable(cle("pisciculteurs"));
+  if (pisciculteurs->empty())
     throw RefusFormulaire("pisciculteurId", "Créez au moins un pisciculteur avant d’enregistrer une ferme.");
   const json::object modele = stocke ? *stocke : nouveau(store);
+  const Saisie s(formulaire, modele, stocke);
   json::object fiche;
-  for (auto c : champsTextes) fiche[c] = valeurOuModele(formulaire, modele, c);
+  fiche["nom"] = s.texte("nom");
   if (texteChamp(fiche, "nom").empty()) throw RefusFormulaire("nom", "Le nom de la ferme est obligatoire.");
-  if (texteChamp(fiche, "pisciculteurId").empty())
-    throw RefusFormulaire("pisciculteurId", "Choisissez le pisciculteur responsable.");
-  const std::optional<double> superficie =
-      formulaire.contains("superficie") ? nombreDuChamp(formulaire, "superficie") : nombreChamp(modele, "superficie");
+  fiche["pisciculteurId"] =
+      s.lien("pisciculteurId", indexParId(*pisciculteurs), "Choisissez le pisciculteur responsable.");
+  fiche["type"] = s.choix("type", types);
+  fiche["systeme"] = s.choix("systeme", systemes);
+  fiche["sourceEau"] = s.choix("sourceEau", sourcesEau);
+  for (auto c : {"region", "departement", "commune", "village"}) fiche[c] = s.texte(c);
+  fiche["orientation"] = s.choix("orientation", orientations);
+  fiche["statut"] = s.choix("statut", statuts);
+  const std::optional<double> superficie = s.nombre("superficie");
   if (!superficie || *superficie < 0)
     throw RefusFormulaire("superficie", "La surface totale du site doit être un nombre positif ou nul.");
   fiche["superficie"] = *superficie;

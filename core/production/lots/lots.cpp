@@ -3,22 +3,30 @@
 #include <cmath>
 
 #include "core/registre/registre_metier.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
+#include "core/store/index.hpp"
 #include "core/store/references.hpp"
 
 namespace kemora::lots {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> champsTextes{"espece",      "souche",     "stade",
-                                                       "fermeId",     "origine",    "fournisseur",
-                                                       "responsable", "observations", "dateEmpoissonnement"};
-
 std::string_view texteDe(const json::value& v) { return v.is_string() ? std::string_view(v.get_string()) : ""; }
+
+// The species keys of the shared reference table, as a list of choices.
+const std::vector<std::string_view>& clesEspeces() {
+  static const std::vector<std::string_view> liste = [] {
+    std::vector<std::string_view> l;
+    for (const auto& e : especes()) l.push_back(e.cle);
+    return l;
+  }();
+  return liste;
+}
 
 // The earliest date of the records of the batch in a group, "" when none.
 std::string premiereDate(const Fiches& fiches) {
@@ -47,41 +55,51 @@ void controlerDateContreHistorique(const ContexteProduction& ctx, const json::ob
 
 json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool edition) {
   const json::object modele = stocke ? *stocke : nouveau(store);
-  json::object fiche;
-  fiche["nom"] = sansEspaces(texteDe(valeurOuModele(formulaire, modele, "nom")));
-  for (auto c : champsTextes) fiche[c] = valeurOuModele(formulaire, modele, c);
-  // The pond changes only by a transfer: an edit keeps the stored one.
-  const json::value choisi = valeurOuModele(formulaire, modele, "bassinId");
-  const std::string bassinId(stocke ? texteChamp(*stocke, "bassinId") : texteDe(choisi));
+  const Saisie s(formulaire, modele, stocke);
+  const json::value nom = s.texte("nom", Espaces::Retires), espece = s.choix("espece", clesEspeces()),
+                    souche = s.texte("souche"), stade = s.choix("stade", stades()),
+                    origine = s.choix("origine", origines), fournisseur = s.texte("fournisseur"),
+                    responsable = s.texte("responsable"), observations = s.note("observations");
 
-  // 1. Required texts.
-  if (texteChamp(fiche, "nom").empty() || texteChamp(fiche, "fermeId").empty() || bassinId.empty())
-    throw RefusFormulaire(texteChamp(fiche, "nom").empty() ? "nom" : texteChamp(fiche, "fermeId").empty() ? "fermeId"
-                                                                                                          : "bassinId",
-                          "Nom, ferme et bassin sont obligatoires.");
+  // 1. Required: a name, an existing farm, a pond. The pond changes only by a transfer: an
+  // edit keeps the stored one.
+  constexpr std::string_view obligatoires = "Nom, ferme et bassin sont obligatoires.";
+  if (texteDe(nom).empty()) throw RefusFormulaire("nom", std::string(obligatoires));
+  const std::string fermeId = s.lien("fermeId", indexParId(*store.lireTable(cle("fermes"))), obligatoires);
+  const std::string bassinId(stocke ? texteChamp(*stocke, "bassinId") : s.texteExact("bassinId", obligatoires));
+  if (bassinId.empty()) throw RefusFormulaire("bassinId", std::string(obligatoires));
   // 2. Numbers.
-  auto nombre = [&](std::string_view c) -> std::optional<double> {
-    if (formulaire.contains(c)) return decimalDuChamp(formulaire, c);
-    const auto* v = modele.if_contains(c);
-    return v && v->is_number() ? std::optional(v->to_number<double>()) : std::nullopt;
-  };
-  const auto n = nombre("nombreInitial"), pm = nombre("poidsMoyenInitial"), pc = nombre("poidsCible");
+  const auto n = s.decimal("nombreInitial"), pm = s.decimal("poidsMoyenInitial"), pc = s.decimal("poidsCible");
   const bool nOk = n && *n >= 1 && std::floor(*n) == *n;
   if (!nOk || !pm || *pm <= 0 || !pc || *pc < 0)
     throw RefusFormulaire(!nOk ? "nombreInitial" : (!pm || *pm <= 0) ? "poidsMoyenInitial" : "poidsCible",
                           "Nombre de poissons (entier) et poids moyen (g) positifs obligatoires.");
-  fiche["nombreInitial"] = *n;
-  fiche["poidsMoyenInitial"] = *pm;
-  fiche["poidsCible"] = *pc;
   // 3. Stocking date.
-  const std::string date(texteChamp(fiche, "dateEmpoissonnement"));
-  if (!dateBienFormee(date) || date > dateDuJour(store.horloge()))
-    throw RefusFormulaire("dateEmpoissonnement", "Date d’empoissonnement invalide.");
+  constexpr std::string_view dateInvalide = "Date d’empoissonnement invalide.";
+  const std::string date = s.date("dateEmpoissonnement", dateInvalide);
+  if (date > dateDuJour(store.horloge())) throw RefusFormulaire("dateEmpoissonnement", std::string(dateInvalide));
   // 4. The pond.
   ContexteProduction ctx(store);
   const json::object* bassin = ctx.bassin(bassinId);
   if (!bassin) throw RefusFormulaire("bassinId", "Bassin introuvable.");
+  // The farm follows its pond: a pond of a farm takes only batches of that farm.
+  if (const std::string_view fermeDuBassin = texteChamp(*bassin, "fermeId");
+      !fermeDuBassin.empty() && fermeId != fermeDuBassin && !s.inchange("fermeId", json::string(fermeId)))
+    throw RefusFormulaire("fermeId", std::string(obligatoires));
 
+  json::object fiche{{"nom", nom},
+                     {"espece", espece},
+                     {"souche", souche},
+                     {"stade", stade},
+                     {"fermeId", fermeId},
+                     {"origine", origine},
+                     {"fournisseur", fournisseur},
+                     {"responsable", responsable},
+                     {"observations", observations},
+                     {"dateEmpoissonnement", date},
+                     {"nombreInitial", *n},
+                     {"poidsMoyenInitial", *pm},
+                     {"poidsCible", *pc}};
   if (edition) {
     if (!stocke) throw Refus("Lot introuvable : modification refusée.");
     const EtatLot etat = etatDuLot(ctx, *stocke);

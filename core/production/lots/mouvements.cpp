@@ -1,5 +1,5 @@
 // Moves of a batch in progress: a transfer to another pond, and closing it (lost or harvested).
-#include "core/registre/formulaire.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/production/lots/lots.hpp"
@@ -13,11 +13,6 @@ namespace kemora::lots {
 
 namespace {
 
-std::string argument(const json::object& a, std::string_view nom) {
-  const auto* v = a.if_contains(nom);
-  return v && v->is_string() ? std::string(v->get_string()) : std::string();
-}
-
 // The date of the batch's last transfer, "" when it never moved.
 std::string dernierTransfert(const json::object& lot) {
   std::string dernier;
@@ -30,20 +25,21 @@ std::string dernierTransfert(const json::object& lot) {
 
 // A move's date: well formed, not in the future, not before the stocking, and not before the
 // last transfer (an earlier date would rewrite which pond held the fish when).
-void controlerDate(Store& store, const json::object& lot, std::string_view date, const std::string& invalide,
-                   const std::string& quoi) {
-  if (!dateBienFormee(date) || date > dateDuJour(store.horloge()) ||
-      date < texteChamp(lot, "dateEmpoissonnement"))
+std::string controlerDate(Store& store, const Saisie& saisie, const json::object& lot, const std::string& invalide,
+                          const std::string& quoi) {
+  const std::string date = saisie.date("date", invalide);
+  if (date > dateDuJour(store.horloge()) || date < texteChamp(lot, "dateEmpoissonnement"))
     throw RefusFormulaire("date", invalide);
   if (const std::string dernier = dernierTransfert(lot); !dernier.empty() && date < dernier)
     throw RefusFormulaire("date", quoi + " antérieure au dernier transfert du lot (" + afficherDate(dernier) + ").");
+  return date;
 }
 
 // Runs a move on the stored batch in progress and commits the whole table with it.
 template <class Mouvement>
 json::value deplacer(Store& store, const json::object& args, std::string_view refusFerme, Mouvement mouvement) {
+  const std::string id = identifiantDeFiche(args);
   const Lignes stockees = store.lireTableEntiere(cle("lots"));
-  const std::string id = argument(args, "id");
   std::size_t i = 0;
   while (i < stockees->size() && (id.empty() || idDe((*stockees)[i]) != id)) ++i;
   if (i == stockees->size()) throw Refus("Lot introuvable.");
@@ -67,12 +63,15 @@ json::value deplacer(Store& store, const json::object& args, std::string_view re
 json::value transferer(Store& store, const json::object& args) {
   return deplacer(store, args, "Seul un lot en cours peut être transféré.", [&](json::object& lot) {
     ContexteProduction ctx(store);
-    const std::string versId = argument(args, "versBassinId"), date = argument(args, "date");
+    const Saisie saisie(args);
+    constexpr std::string_view autreBassin = "Choisissez un autre bassin actif.";
+    const std::string versId(saisie.texteExact("versBassinId", autreBassin));
     const std::string deId(texteChamp(lot, "bassinId"));
     const json::object* vers = ctx.bassin(versId);
     if (versId.empty() || !vers || versId == deId || texteChamp(*vers, "statut") != "Actif")
-      throw RefusFormulaire("versBassinId", "Choisissez un autre bassin actif.");
-    controlerDate(store, lot, date, "Date de transfert invalide.", "Date de transfert");
+      throw RefusFormulaire("versBassinId", std::string(autreBassin));
+    const std::string date = controlerDate(store, saisie, lot, "Date de transfert invalide.", "Date de transfert");
+    const json::value motif = saisie.texte("motif", Espaces::Retires);
     const StatutBassin statut = statutBassin(ctx, *vers, dateDuJour(store.horloge()));
     if (statut.libelle == "En assec")
       throw RefusFormulaire("versBassinId", "Bassin de destination en assec : " + statut.detail + ".");
@@ -83,7 +82,7 @@ json::value transferer(Store& store, const json::object& args) {
                                                   {"date", date},
                                                   {"deBassinId", deId},
                                                   {"versBassinId", versId},
-                                                  {"motif", sansEspaces(argument(args, "motif"))}});
+                                                  {"motif", motif}});
     lot["bassinId"] = versId;
     return std::string(texteChamp(lot, "code")) + " transféré vers " + std::string(texteChamp(*vers, "nom")) + ".";
   });
@@ -91,12 +90,13 @@ json::value transferer(Store& store, const json::object& args) {
 
 json::value cloturer(Store& store, const json::object& args) {
   return deplacer(store, args, "Seul un lot en cours peut être clôturé.", [&](json::object& lot) {
-    const std::string issue = argument(args, "issue"), date = argument(args, "date");
-    if (issue != "Perdu" && issue != "Récolté") throw RefusFormulaire("issue", "Choisissez l’issue du lot.");
-    controlerDate(store, lot, date, "Date de clôture invalide.", "Date de clôture");
+    const Saisie saisie(args);
+    const json::value choisie = saisie.choix("issue", issuesCloture, "Choisissez l’issue du lot.");
+    const std::string issue(choisie.get_string());
+    const std::string date = controlerDate(store, saisie, lot, "Date de clôture invalide.", "Date de clôture");
     lot["statut"] = issue;
     lot["dateFin"] = date;
-    if (const std::string motif(sansEspaces(argument(args, "motif"))); !motif.empty()) {
+    if (const std::string motif(saisie.texte("motif", Espaces::Retires).get_string()); !motif.empty()) {
       std::string observations(texteChamp(lot, "observations"));
       if (!observations.empty()) observations += " · ";
       lot["observations"] = observations + "Clôture : " + motif;

@@ -1,6 +1,7 @@
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 
 #include "core/registre/registre_metier.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 
@@ -8,16 +9,20 @@ namespace kemora::pisciculteurs {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> champs{"prenom", "nom", "sexe", "categorieAge", "telephone",
-                                                  "region", "commune", "village", "especePrincipale", "statut"};
-
-// Required fields only: the other fields are choices or free texts, kept as typed.
+// Required names, the four choices from their lists, the other texts as typed.
 json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool) {
   const json::object modele = stocke ? *stocke : nouveau(store);
+  const Saisie s(formulaire, modele, stocke);
   json::object fiche;
-  for (auto c : champs) fiche[c] = valeurOuModele(formulaire, modele, c);
+  fiche["prenom"] = s.texte("prenom");
   if (texteChamp(fiche, "prenom").empty()) throw RefusFormulaire("prenom", "Le prénom est obligatoire.");
+  fiche["nom"] = s.texte("nom");
   if (texteChamp(fiche, "nom").empty()) throw RefusFormulaire("nom", "Le nom est obligatoire.");
+  fiche["sexe"] = s.choix("sexe", sexes);
+  fiche["categorieAge"] = s.choix("categorieAge", tranchesAge);
+  for (auto c : {"telephone", "region", "commune", "village"}) fiche[c] = s.texte(c);
+  fiche["especePrincipale"] = s.choix("especePrincipale", especes);
+  fiche["statut"] = s.choix("statut", statuts);
   return fiche;
 }
 

@@ -14,6 +14,8 @@ inline constexpr std::array<std::string_view, 8> especes{
     "Polyculture (plusieurs espèces)", "Autre"};
 inline constexpr std::array<std::string_view, 2> sexes{"Homme", "Femme"};
 inline constexpr std::array<std::string_view, 2> statuts{"Actif", "Inactif"};
+// Age brackets; the empty one is shown "Non renseignée".
+inline constexpr std::array<std::string_view, 3> tranchesAge{"", "Jeune", "Adulte"};
 
 // A new farmer's fields, with the organisation's region and commune.
 json::object nouveau(Store& store);

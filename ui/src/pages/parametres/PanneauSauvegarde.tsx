@@ -1,7 +1,9 @@
 // Section 03 of the settings page: back up now, open the backup folder, restore a chosen file
 // after its check and a confirmation, and switch the daily automatic backup on or off.
-// Every text it shows comes from the core; the panel only lays them out.
+// Every text it shows comes from the core; the panel only lays them out. In a browser there is
+// no backup folder: backups are downloads, and the panel says so instead of offering the folder.
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { hoteDisponible } from '../../bridge';
 import { Bouton } from '../../components';
 import {
   activerSauvegardeAutomatique,
@@ -36,6 +38,7 @@ export function PanneauSauvegarde() {
   const [message, setMessage] = useState<Message | null>(null);
   const [enAttente, setEnAttente] = useState<FichierVerifie | null>(null);
   const choix = useRef<HTMLInputElement>(null);
+  const bureau = hoteDisponible();
 
   const relire = () => etatSauvegardes().then(setEtat, (e) => setMessage({ texte: texteErreur(e), succes: false }));
   useEffect(() => {
@@ -133,7 +136,11 @@ export function PanneauSauvegarde() {
           />
           <span>
             <strong>Sauvegarde automatique</strong>
-            <small>une par jour au démarrage, 14 jours conservés</small>
+            <small>
+              {bureau
+                ? 'une par jour au démarrage, 14 jours conservés'
+                : 'dans l’application de bureau seulement : une par jour au démarrage, 14 jours conservés'}
+            </small>
           </span>
         </label>
       </div>
@@ -142,9 +149,11 @@ export function PanneauSauvegarde() {
         <Bouton variante="principal" disabled={occupe} onClick={sauvegarder}>
           💾 Sauvegarder maintenant
         </Bouton>
-        <Bouton variante="secondaire" onClick={ouvrirDossier}>
-          📂 Ouvrir le dossier des sauvegardes
-        </Bouton>
+        {bureau && (
+          <Bouton variante="secondaire" onClick={ouvrirDossier}>
+            📂 Ouvrir le dossier des sauvegardes
+          </Bouton>
+        )}
         <Bouton variante="secondaire" disabled={occupe} onClick={() => choix.current?.click()}>
           ♻️ Restaurer une sauvegarde…
         </Bouton>
@@ -186,11 +195,19 @@ export function PanneauSauvegarde() {
         </div>
       )}
 
-      <p class="sauvegardeConseil">
-        Les sauvegardes sont enregistrées dans <b>Documents › KEMORA Sauvegardes</b>. Copiez ce dossier{' '}
-        <b>chaque semaine sur une clé USB</b> et rangez cette clé hors du bureau. Après une panne, un vol ou un
-        changement d’ordinateur, restaurez la dernière sauvegarde.
-      </p>
+      {bureau ? (
+        <p class="sauvegardeConseil">
+          Les sauvegardes sont enregistrées dans <b>Documents › KEMORA Sauvegardes</b>. Copiez ce dossier{' '}
+          <b>chaque semaine sur une clé USB</b> et rangez cette clé hors du bureau. Après une panne, un vol ou un
+          changement d’ordinateur, restaurez la dernière sauvegarde.
+        </p>
+      ) : (
+        <p class="sauvegardeConseil">
+          Dans le navigateur, chaque sauvegarde est un <b>téléchargement</b> : le fichier arrive dans le dossier de
+          téléchargements du navigateur. Copiez-le <b>chaque semaine sur une clé USB</b> et rangez cette clé hors du
+          bureau. Pour revenir à une sauvegarde, choisissez ce fichier avec « Restaurer une sauvegarde… ».
+        </p>
+      )}
     </section>
   );
 }
