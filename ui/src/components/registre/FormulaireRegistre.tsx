@@ -2,6 +2,7 @@
 // its refusal is shown beside the field it names, which is marked and takes the focus.
 import { useMemo } from 'preact/hooks';
 import { ChampNombre } from '../champs';
+import { ListeChoix } from '../ListeChoix';
 import { Champ, DialogueFormulaire } from '../DialogueFormulaire';
 import type { Choix, DescriptionChamp, DescriptionRegistre, Fiche, LigneRegistre, VueRegistre } from './types';
 
@@ -49,13 +50,12 @@ export function FormulaireRegistre<L extends LigneRegistre, V extends VueRegistr
         return <textarea {...commun} value={valeur} placeholder={champ.placeholder} onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)} />;
       case 'choix':
         return (
-          <select {...commun} value={valeur} onChange={(e) => p.onSaisie(champ.nom, e.currentTarget.value)}>
-            {choixDuChamp(p.vue.options[champ.options ?? champ.nom] ?? [], valeur).map((c) => (
-              <option key={c.valeur} value={c.valeur}>
-                {c.libelle}
-              </option>
-            ))}
-          </select>
+          <ListeChoix
+            {...commun}
+            valeur={valeur}
+            choix={choixDuChamp(p.vue.options[champ.options ?? champ.nom] ?? [], valeur).map((c) => ({ id: c.valeur, libelle: c.libelle }))}
+            onChoix={(v) => p.onSaisie(champ.nom, v)}
+          />
         );
       case 'affichage':
         return <output class="computedField">{champ.rendu(p.valeurs)}</output>;

@@ -2,6 +2,8 @@
 import { Bouton, CourbeMesures, Dialogue, useDonneesPage, useSuppression } from '../../components';
 import type { HistoriqueEau } from './types';
 
+const sansCourbe = 'Au moins deux relevés de cette mesure sont nécessaires pour tracer la courbe.';
+
 const colonnes = ['Code', 'Date', 'Temp.', 'O₂', 'pH', 'NH₃/NH₄', 'NO₂', 'Secchi', 'Renouv.'];
 
 export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId: string; onFermer: () => void; onChange: () => void }) {
@@ -18,9 +20,9 @@ export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId:
       ) : (
         <>
           <h3 class="chartHeading">Oxygène dissous</h3>
-          <CourbeMesures points={h.oxygene} unite="mg/L" hauteur={150} />
+          <CourbeMesures points={h.oxygene} unite="mg/L" hauteur={150} seuils={h.seuils.oxygene} titre="Oxygène dissous" vide={sansCourbe} />
           <h3 class="chartHeading">Température</h3>
-          <CourbeMesures points={h.temperature} unite="°C" hauteur={150} />
+          <CourbeMesures points={h.temperature} unite="°C" hauteur={150} seuils={h.seuils.temperature} titre="Température" vide={sansCourbe} />
           <div class="tableScroll historyTable">
             <table class="registreTable">
               <thead>

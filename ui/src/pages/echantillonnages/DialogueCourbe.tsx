@@ -15,7 +15,7 @@ export function DialogueCourbe({ lotId, onFermer, onChange }: { lotId: string; o
         <p>{erreur || 'Chargement…'}</p>
       ) : (
         <>
-          <CourbeMesures points={c.points} />
+          <CourbeMesures points={c.points} seuils={c.seuils} />
           <div class="tableScroll dialogTable">
             <table class="registreTable">
               <thead>
