@@ -6,6 +6,8 @@ import { geometrieCourbe, LARGEUR_COURBE, type PointMesure, type Seuil } from '.
 
 const nombre = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 1 });
 const graduation = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 2 });
+// A pale outline keeps a label readable where it crosses a line.
+const halo = { stroke: '#f5faf6', 'stroke-width': 3, 'paint-order': 'stroke' };
 // Above this many points, values are read from each point's tooltip rather than written over it.
 const POINTS_ETIQUETES = 12;
 
@@ -54,7 +56,7 @@ export function CourbeMesures({
       {g.seuils.map((s) => (
         <g key={s.libelle} class="chartLimit">
           <line x1={g.gauche} y1={s.y} x2={g.droite} y2={s.y} stroke="#c0392b" stroke-width="1.5" stroke-dasharray="6 4" />
-          <text x={g.droite} y={s.y - 4} text-anchor="end" font-size="10" font-weight="bold" fill="#a43929">
+          <text x={g.droite} y={s.y - 4} text-anchor="end" font-size="10" font-weight="bold" fill="#a43929" {...halo}>
             {s.libelle}
           </text>
         </g>
@@ -66,7 +68,7 @@ export function CourbeMesures({
             <title>{`${dateAffichee(p.date)} : ${nombre.format(p.valeur)} ${unite}`}</title>
           </circle>
           {etiquettes && (
-            <text x={p.x} y={p.y - 10} text-anchor="middle" font-size="11" font-weight="bold" fill="#17231c">
+            <text x={p.x} y={p.y - 10} text-anchor="middle" font-size="11" font-weight="bold" fill="#17231c" {...halo}>
               {`${nombre.format(p.valeur)} ${unite}`}
             </text>
           )}

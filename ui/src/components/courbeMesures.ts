@@ -31,7 +31,7 @@ export interface GeometrieCourbe {
 
 export const LARGEUR_COURBE = 640;
 export const MARGE_GAUCHE = 58;
-export const MARGE_DROITE = 24;
+export const MARGE_DROITE = 34;
 export const MARGE_HAUT = 22;
 export const MARGE_BAS = 30;
 // Room a date written jj/mm/aaaa takes under the axis, with a gap.

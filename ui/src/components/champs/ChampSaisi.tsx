@@ -18,8 +18,9 @@ export function ChampSaisi({
   envoyer,
   onFocus,
   onBlur,
+  reecrire = true,
   ...attributs
-}: ProprietesChampSaisi & { afficher: (v: unknown) => string; envoyer: (texte: string) => string }) {
+}: ProprietesChampSaisi & { afficher: (v: unknown) => string; envoyer: (texte: string) => string; reecrire?: boolean }) {
   const [saisi, setTexte] = useState(() => afficher(valeur));
   const stocke = valeur === undefined || valeur === null ? '' : String(valeur);
   // A value changed by the form itself (a type's default density) replaces what was typed.
@@ -52,7 +53,7 @@ export function ChampSaisi({
         // A readable entry is rewritten the usual way (7h30 → 07:30); an unreadable one stays as typed.
         const envoye = envoyer(texte);
         const propre = afficher(envoye);
-        if (envoye !== texte && envoyer(propre) === envoye) setTexte(propre);
+        if (reecrire && envoye !== texte && envoyer(propre) === envoye) setTexte(propre);
         onBlur?.(e);
       }}
     />
