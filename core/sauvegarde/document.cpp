@@ -1,21 +1,17 @@
 #include "core/sauvegarde/document.hpp"
 
-#include <sodium.h>
-
-#include <array>
-#include <stdexcept>
-
+#include "core/sauvegarde/sha256.hpp"
 #include "core/store/json_texte.hpp"
 
 namespace kemora {
 
-std::int64_t enregistrementsDuTexte(std::string_view texte) {
-  if (texte.empty()) return 0;
-  boost::system::error_code ec;
-  json::value v = analyserJson(texte, ec);
-  if (ec || !v.is_array()) return 0;
-  return static_cast<std::int64_t>(v.get_array().size());
-}
+namespace {
+constexpr std::size_t longueurEmpreinte = 64;
+// Escaped text is hashed by pieces of this size: no second copy of a 60 MB member.
+constexpr std::size_t tailleMorceau = 1 << 20;
+}  // namespace
+
+std::int64_t enregistrementsDuTexte(std::string_view texte) { return elementsDuTableau(texte); }
 
 std::int64_t enregistrementsDesDonnees(const json::object& donnees) {
   std::int64_t n = 0;
@@ -26,51 +22,69 @@ std::int64_t enregistrementsDesDonnees(const json::object& donnees) {
 
 std::int64_t enregistrementsDuStore(Store& store) {
   std::int64_t n = 0;
-  for (const std::string& c : store.clesSauvegardees())
-    if (auto t = store.lireTexte(c)) n += enregistrementsDuTexte(*t);
+  for (const std::string& c : store.clesSauvegardees()) n += store.nombreElements(c);
   return n;
 }
 
 std::string empreinteDonnees(const json::object& donnees) {
   // JSON.stringify's string escaping is exactly the digest's: quote, backslash, the five short
   // escapes, \u00xx for other controls, everything else as itself.
-  std::string texte = "{";
+  Sha256 sha;
+  std::string morceau = "{";
   bool premier = true;
   for (const auto& m : donnees) {
-    if (!premier) texte += ',';
+    if (!premier) morceau += ',';
     premier = false;
-    ecrireChaineJson(texte, m.key());
-    texte += ':';
-    ecrireChaineJson(texte, m.value().as_string());
+    ecrireChaineJson(morceau, m.key());
+    morceau += ':';
+    ecrireChaineJson(morceau, m.value().as_string());
+    if (morceau.size() >= tailleMorceau) {
+      sha.ajouter(morceau);
+      morceau.clear();
+    }
   }
-  texte += '}';
-
-  if (sodium_init() < 0) throw std::runtime_error("libsodium indisponible");
-  std::array<unsigned char, crypto_hash_sha256_BYTES> somme{};
-  crypto_hash_sha256(somme.data(), reinterpret_cast<const unsigned char*>(texte.data()), texte.size());
-  std::array<char, crypto_hash_sha256_BYTES * 2 + 1> hex{};
-  sodium_bin2hex(hex.data(), hex.size(), somme.data(), somme.size());
-  return std::string(hex.data(), crypto_hash_sha256_BYTES * 2);
+  morceau += '}';
+  sha.ajouter(morceau);
+  return sha.hex();
 }
 
-json::object construireSauvegarde(Store& store) {
-  json::object donnees;
-  std::int64_t enregistrements = 0;
-  for (const std::string& c : store.clesSauvegardees()) {
-    std::string texte = store.lireTexte(c).value_or(std::string());
-    enregistrements += enregistrementsDuTexte(texte);
-    donnees.emplace(c, std::move(texte));
-  }
-  std::string controle = empreinteDonnees(donnees);
-  return json::object{
+DocumentSauvegarde documentSauvegarde(Store& store) {
+  DocumentSauvegarde d;
+  const std::vector<std::string> cles = store.clesSauvegardees();
+  for (const std::string& c : cles) d.enregistrements += store.nombreElements(c);
+  d.creeLe = store.maintenantIso();
+  // The header is written as every other text, its digest left blank until `donnees` is written:
+  // the digest covers exactly the bytes of that member, so they are hashed where they lie.
+  d.texte = texteJson(json::object{
       {"format", formatSauvegarde},
       {"versionFormat", 1},
       {"produit", json::object{{"id", produitId}, {"nom", produitNom}, {"version", produitVersion}}},
-      {"creeLe", store.maintenantIso()},
-      {"enregistrements", enregistrements},
-      {"controle", std::move(controle)},
-      {"donnees", std::move(donnees)},
-  };
+      {"creeLe", d.creeLe},
+      {"enregistrements", d.enregistrements},
+      {"controle", std::string(longueurEmpreinte, '0')},
+  });
+  d.texte.pop_back();
+  const std::size_t controle = d.texte.size() - 1 - longueurEmpreinte;
+  d.texte += ",\"donnees\":";
+  const std::size_t debut = d.texte.size();
+  d.texte += '{';
+  for (std::size_t i = 0; i < cles.size(); ++i) {
+    if (i > 0) d.texte += ',';
+    ecrireChaineJson(d.texte, cles[i]);
+    d.texte += ':';
+    ecrireChaineJson(d.texte, store.lireTexte(cles[i]).value_or(std::string()));
+  }
+  d.texte += '}';
+  Sha256 sha;
+  sha.ajouter(std::string_view(d.texte).substr(debut));
+  d.texte.replace(controle, longueurEmpreinte, sha.hex());
+  d.texte += '}';
+  return d;
+}
+
+json::object construireSauvegarde(Store& store) {
+  boost::system::error_code ec;
+  return analyserJson(documentSauvegarde(store).texte, ec).as_object();
 }
 
 }  // namespace kemora

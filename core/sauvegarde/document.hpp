@@ -29,6 +29,15 @@ std::int64_t enregistrementsDuStore(Store& store);
 // every member value must be a text.
 std::string empreinteDonnees(const json::object& donnees);
 
+// The serialised document, built straight from the stored texts in one pass, counts taken from
+// the rows without parsing the tables.
+struct DocumentSauvegarde {
+  std::string texte;
+  std::string creeLe;
+  std::int64_t enregistrements = 0;
+};
+DocumentSauvegarde documentSauvegarde(Store& store);
+
 // format, versionFormat, produit, creeLe, enregistrements, controle, donnees — in that order.
 json::object construireSauvegarde(Store& store);
 

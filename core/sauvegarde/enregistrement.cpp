@@ -31,12 +31,12 @@ std::string horodatageSauvegarde(const Horloge& horloge, std::string_view motif)
 }
 
 SauvegardeEnregistree enregistrerSauvegarde(Store& store, std::string_view motif, HoteSauvegardes* hote) {
-  json::object document = construireSauvegarde(store);
-  std::string contenu = texteJson(document);
+  DocumentSauvegarde document = documentSauvegarde(store);
+  std::string& contenu = document.texte;
   const std::string horodatage = horodatageSauvegarde(store.horloge(), motif);
 
   SauvegardeEnregistree r;
-  r.enregistrements = document.at("enregistrements").as_int64();
+  r.enregistrements = document.enregistrements;
   if (hote) {
     HoteSauvegardes::Fichier f = hote->ecrireSauvegarde(contenu, horodatage, std::string(motif));
     r.chemin = std::move(f.chemin);
@@ -51,7 +51,7 @@ SauvegardeEnregistree enregistrerSauvegarde(Store& store, std::string_view motif
 
   // The file is in place: a refused bookkeeping write must not turn that into a failure.
   std::vector<std::pair<std::string, std::optional<std::string>>> suivi;
-  suivi.emplace_back(std::string(cleSauvegardeDerniere), std::string(document.at("creeLe").as_string()));
+  suivi.emplace_back(std::string(cleSauvegardeDerniere), document.creeLe);
   if (motif == motifAuto) suivi.emplace_back(std::string(cleSauvegardeDerniereAuto), horodatage);
   store.ecrireTextes(suivi);
   return r;

@@ -111,6 +111,55 @@ json::value analyserJson(std::string_view texte, boost::system::error_code& ec) 
   return analyseur.handler().pile.release();
 }
 
+namespace {
+// Follows only the depth: the outer array's end gives its number of elements.
+struct Compteur {
+  static constexpr std::size_t max_object_size = json::object::max_size();
+  static constexpr std::size_t max_array_size = json::array::max_size();
+  static constexpr std::size_t max_key_size = json::string::max_size();
+  static constexpr std::size_t max_string_size = json::string::max_size();
+  using ec_t = boost::system::error_code;
+  using sv = json::string_view;
+  int profondeur = 0;
+  bool racineTableau = false, premier = true;
+  std::int64_t elements = 0;
+  void debut(bool tableau) {
+    if (premier) racineTableau = tableau;
+    premier = false;
+  }
+  bool on_document_begin(ec_t&) { return true; }
+  bool on_document_end(ec_t&) { return true; }
+  bool on_object_begin(ec_t&) { debut(false); ++profondeur; return true; }
+  bool on_object_end(std::size_t, ec_t&) { --profondeur; return true; }
+  bool on_array_begin(ec_t&) { debut(true); ++profondeur; return true; }
+  bool on_array_end(std::size_t n, ec_t&) {
+    if (--profondeur == 0) elements = static_cast<std::int64_t>(n);
+    return true;
+  }
+  bool on_key_part(sv, std::size_t, ec_t&) { return true; }
+  bool on_key(sv, std::size_t, ec_t&) { return true; }
+  bool on_string_part(sv, std::size_t, ec_t&) { debut(false); return true; }
+  bool on_string(sv, std::size_t, ec_t&) { debut(false); return true; }
+  bool on_number_part(sv, ec_t&) { debut(false); return true; }
+  bool on_int64(std::int64_t, sv, ec_t&) { debut(false); return true; }
+  bool on_uint64(std::uint64_t, sv, ec_t&) { debut(false); return true; }
+  bool on_double(double, sv, ec_t&) { debut(false); return true; }
+  bool on_bool(bool, ec_t&) { debut(false); return true; }
+  bool on_null(ec_t&) { debut(false); return true; }
+  bool on_comment_part(sv, ec_t&) { return true; }
+  bool on_comment(sv, ec_t&) { return true; }
+};
+}  // namespace
+
+std::int64_t elementsDuTableau(std::string_view texte) {
+  if (texte.empty()) return 0;
+  json::basic_parser<Compteur> analyseur(json::parse_options{});
+  boost::system::error_code ec;
+  const std::size_t lu = analyseur.write_some(false, texte.data(), texte.size(), ec);
+  if (ec || lu < texte.size() || !analyseur.handler().racineTableau) return 0;
+  return analyseur.handler().elements;
+}
+
 std::string texteNombre(double nombre) {
   std::string s;
   ecrireNombre(s, nombre);

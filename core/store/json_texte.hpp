@@ -2,6 +2,7 @@
 // JSON text written exactly as a browser's JSON.stringify writes it, so stored texts and
 // backup digests stay byte-compatible with files made by other programs of the format.
 #include <boost/json.hpp>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ void ecrireTexteJson(std::string& sortie, const json::value& valeur);
 // Parses a JSON text with correctly rounded numbers (Boost.JSON 1.81's own parser may be
 // one unit off in the last place, which would change stored numbers at the next write).
 json::value analyserJson(std::string_view texte, boost::system::error_code& ec);
+
+// Elements of the text when it is a JSON array; 0 for any other or unreadable text. Checks the
+// whole text without building it, so large tables are counted at reading speed.
+std::int64_t elementsDuTableau(std::string_view texte);
 
 // Number as JavaScript prints it (12.5, 0.1, 1e+21, 1.5e-7); NaN and infinities give "null".
 std::string texteNombre(double nombre);

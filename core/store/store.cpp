@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/store/cles.hpp"
+#include "core/store/fiches.hpp"
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"
 
@@ -57,7 +58,16 @@ void Store::rafraichir() {
 
 void Store::toutChange() {
   cache_.clear();
+  derives_.clear();
   epoque_ = ++sequence_;
+}
+
+void Store::changement(const std::string& cle) {
+  changements_.insert_or_assign(cle, ++sequence_);
+  // What was derived from the table is stale: let go of it now, so it holds no parsed table.
+  std::erase_if(derives_, [&](const auto& d) {
+    return std::find(d.second.cles.begin(), d.second.cles.end(), cle) != d.second.cles.end();
+  });
 }
 
 std::uint64_t Store::compteur(std::string_view cle) {
@@ -65,18 +75,56 @@ std::uint64_t Store::compteur(std::string_view cle) {
   return it == changements_.end() ? epoque_ : std::max(it->second, epoque_);
 }
 
+namespace {
+// Applies changes not yet applied to a parsed table: in place when nobody else holds it.
+template <class A>
+void appliquerAttente(std::shared_ptr<json::value>& valeur, std::vector<A>& attente) {
+  if (attente.empty()) return;
+  if (valeur.use_count() > 1) valeur = std::make_shared<json::value>(*valeur);
+  json::array& table = valeur->get_array();
+  for (A& a : attente) {
+    switch (a.type) {
+      case Modification::Type::Ajouter: table.insert(table.begin(), std::move(a.fiche)); break;
+      case Modification::Type::Remplacer: table[a.rang] = std::move(a.fiche); break;
+      case Modification::Type::Retirer: table.erase(table.begin() + static_cast<std::ptrdiff_t>(a.rang)); break;
+    }
+  }
+  attente.clear();
+}
+
+bool toutObjets(const json::value& v) {
+  if (!v.is_array()) return false;
+  for (const auto& e : v.get_array())
+    if (!e.is_object()) return false;
+  return true;
+}
+}  // namespace
+
+void Store::appliquer(Entree& e) {
+  if (e.attente.empty()) return;
+  e.souple.reset();
+  e.controlee.reset();
+  e.entiere.reset();
+  appliquerAttente(e.valeur, e.attente);
+}
+
 Store::Entree& Store::entree(std::string_view cle) {
   auto it = cache_.find(cle);
-  if (it != cache_.end()) return it->second;
+  if (it != cache_.end()) {
+    appliquer(it->second);
+    return it->second;
+  }
   Entree e;
-  if (auto texte = support_->lire(cle); texte && !texte->empty()) {
+  if (auto contenu = support_->contenu(cle); contenu && !contenu->texte.empty()) {
     e.present = true;
+    e.enFiches = contenu->enFiches;
+    e.positions = std::move(contenu->positions);
     boost::system::error_code ec;
-    json::value v = analyserJson(*texte, ec);
+    json::value v = analyserJson(contenu->texte, ec);
     if (ec)
       e.lisible = false;
     else
-      e.valeur = std::make_shared<const json::value>(std::move(v));
+      e.valeur = std::make_shared<json::value>(std::move(v));
   }
   return cache_.emplace(std::string(cle), std::move(e)).first->second;
 }
@@ -116,6 +164,20 @@ json::object Store::lireObjet(std::string_view cle) {
 
 std::optional<std::string> Store::lireTexte(std::string_view cle) { return support_->lire(cle); }
 
+std::int64_t Store::nombreElements(std::string_view cle) {
+  if (auto it = cache_.find(cle); it != cache_.end()) {
+    const Entree& e = it->second;
+    if (e.enFiches) return static_cast<std::int64_t>(e.positions.size());
+    return e.valeur && e.valeur->is_array() ? static_cast<std::int64_t>(e.valeur->get_array().size()) : 0;
+  }
+  if (auto n = support_->nombreFiches(cle)) return *n;
+  const auto texte = support_->lire(cle);
+  if (!texte || texte->empty()) return 0;
+  boost::system::error_code ec;
+  const json::value v = analyserJson(*texte, ec);
+  return !ec && v.is_array() ? static_cast<std::int64_t>(v.get_array().size()) : 0;
+}
+
 bool Store::estEndommagee(std::string_view cle) {
   Entree& e = entree(cle);
   return e.present && (!e.valeur || !formeAttendue(cle, *e.valeur));
@@ -127,6 +189,82 @@ bool Store::ecrireTable(std::string_view cle, json::value valeur) {
   return validerEcritures(std::move(liste)).ok;
 }
 
+struct Store::Travail {
+  std::string cle;
+  bool present = false;
+  bool enFiches = false;
+  std::vector<std::int64_t> positions;
+  std::shared_ptr<json::value> valeur;
+  std::vector<Attente> attente;
+};
+
+bool Store::ecrireValeur(Travail& t, json::value valeur) {
+  const bool enFiches = toutObjets(valeur);
+  bool ok = true;
+  if (!enFiches) {
+    ok = support_->ecrire(t.cle, texteJson(valeur));
+    t.positions.clear();
+  } else {
+    const json::array& neuve = valeur.get_array();
+    std::vector<std::int64_t> positions(neuve.size());
+    auto ecrireDe = [&](std::size_t j) {
+      return support_->ecrireFiche(t.cle, positions[j], idDeFiche(neuve[j]), texteJson(neuve[j]));
+    };
+    auto toutReecrire = [&] {
+      bool fait = support_->viderEnFiches(t.cle);
+      for (std::size_t j = 0; fait && j < neuve.size(); ++j) {
+        positions[j] = static_cast<std::int64_t>(j) * ecartPositions;
+        fait = ecrireDe(j);
+      }
+      return fait;
+    };
+    if (!t.enFiches) {
+      ok = toutReecrire();
+    } else {
+      // Only the records whose text changed: the common head and tail stay, the middle is
+      // rewritten in place, the surplus removed or put between its neighbours.
+      appliquerAttente(t.valeur, t.attente);
+      const json::array& ancienne = t.valeur->get_array();
+      const std::size_t n0 = ancienne.size(), n1 = neuve.size(), plusCourt = std::min(n0, n1);
+      std::size_t debut = 0, fin = 0;
+      while (debut < plusCourt && memeTexte(ancienne[debut], neuve[debut])) ++debut;
+      while (fin < plusCourt - debut && memeTexte(ancienne[n0 - 1 - fin], neuve[n1 - 1 - fin])) ++fin;
+      for (std::size_t j = 0; j < debut; ++j) positions[j] = t.positions[j];
+      for (std::size_t j = 0; j < fin; ++j) positions[n1 - 1 - j] = t.positions[n0 - 1 - j];
+      const std::size_t milieu0 = n0 - fin - debut, milieu1 = n1 - fin - debut, communs = std::min(milieu0, milieu1);
+      for (std::size_t j = debut; ok && j < debut + communs; ++j) {
+        positions[j] = t.positions[j];
+        if (!memeTexte(ancienne[j], neuve[j])) ok = ecrireDe(j);
+      }
+      for (std::size_t j = debut + communs; ok && j < n0 - fin; ++j) ok = support_->retirerFiche(t.cle, t.positions[j]);
+      if (ok && milieu1 > communs) {
+        const std::size_t nouveaux = milieu1 - communs, premier = debut + communs;
+        const bool avant = premier > 0, apres = fin > 0;
+        const std::int64_t bas = avant ? positions[premier - 1] : 0, haut = apres ? positions[n1 - fin] : 0;
+        if (avant && apres && haut - bas <= static_cast<std::int64_t>(nouveaux)) {
+          ok = toutReecrire();  // no room left between the neighbours: the table is numbered again
+        } else {
+          for (std::size_t k = 0; ok && k < nouveaux; ++k) {
+            const auto r = static_cast<std::int64_t>(k);
+            const auto m = static_cast<std::int64_t>(nouveaux);
+            positions[premier + k] = avant && apres ? bas + (haut - bas) / (m + 1) * (r + 1)
+                                     : avant        ? bas + (r + 1) * ecartPositions
+                                     : apres        ? haut - (m - r) * ecartPositions
+                                                    : r * ecartPositions;
+            ok = ecrireDe(premier + k);
+          }
+        }
+      }
+    }
+    t.positions = std::move(positions);
+  }
+  t.enFiches = enFiches;
+  t.present = true;
+  t.valeur = std::make_shared<json::value>(std::move(valeur));
+  t.attente.clear();
+  return ok;
+}
+
 Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
   for (const auto& e : ecritures) {
     if (estEndommagee(e.cle)) {
@@ -136,59 +274,88 @@ Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
                          " » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu."};
     }
   }
-  // Record changes become the table's new value here; the store writes whole texts for now.
-  for (std::size_t k = 0; k < ecritures.size(); ++k) {
-    Ecriture& e = ecritures[k];
-    if (e.modifications.empty()) continue;
-    // Several changes of one table in a commit build on each other.
-    const json::value* precedente = nullptr;
-    for (std::size_t j = 0; j < k; ++j)
-      if (ecritures[j].cle == e.cle && ecritures[j].valeur) precedente = &*ecritures[j].valeur;
-    json::array table = precedente && precedente->is_array() ? precedente->get_array() : *lireTableEntiere(e.cle);
-    for (auto& m : e.modifications) {
-      if (m.type == Modification::Type::Ajouter) {
-        table.insert(table.begin(), json::value(std::move(m.fiche)));
-        continue;
-      }
-      auto it = std::find_if(table.begin(), table.end(), [&](const json::value& v) {
-        const json::object* o = v.if_object();
-        const json::value* id = o ? o->if_contains("id") : nullptr;
-        return id && id->is_string() && id->get_string() == m.id;
-      });
-      if (it == table.end()) return {};
-      if (m.type == Modification::Type::Remplacer)
-        *it = json::value(std::move(m.fiche));
-      else
-        table.erase(it);
-    }
-    e.valeur = json::value(std::move(table));
-    e.modifications.clear();
-  }
-  std::vector<std::string> textes;
-  textes.reserve(ecritures.size());
-  for (const auto& e : ecritures) textes.push_back(e.valeur ? texteJson(*e.valeur) : std::string());
+  // Each key's parsed table leaves the cache for the commit: it comes back changed on success,
+  // and is read again from the file on failure.
+  std::vector<Travail> travaux;
+  auto travail = [&](const std::string& cle) -> Travail& {
+    for (Travail& t : travaux)
+      if (t.cle == cle) return t;
+    Entree& e = entree(cle);
+    Travail t{cle, e.present, e.enFiches, std::move(e.positions), std::move(e.valeur), {}};
+    cache_.erase(cle);
+    return travaux.emplace_back(std::move(t));
+  };
+  auto echec = [&]() -> Validation {
+    support_->annuler();
+    for (const Travail& t : travaux) cache_.erase(t.cle);
+    return {};
+  };
 
   if (!support_->commencer()) return {};
-  for (std::size_t i = 0; i < ecritures.size(); ++i) {
-    const bool fait = ecritures[i].valeur ? support_->ecrire(ecritures[i].cle, textes[i])
-                                          : support_->supprimer(ecritures[i].cle);
-    if (!fait) {
-      support_->annuler();
-      for (const auto& e : ecritures) cache_.erase(e.cle);
-      return {};
+  for (Ecriture& e : ecritures) {
+    Travail& t = travail(e.cle);
+    bool ok = true;
+    if (e.modifications.empty() && !e.valeur) {
+      ok = support_->supprimer(e.cle);
+      t = Travail{e.cle};
+    } else if (e.modifications.empty()) {
+      ok = ecrireValeur(t, std::move(*e.valeur));
+    } else if (!t.enFiches) {
+      // A table kept verbatim (or absent) becomes rows with its first record change.
+      json::array table;
+      if (t.valeur && t.valeur->is_array()) table = t.valeur->get_array();
+      for (auto& m : e.modifications) {
+        if (m.type == Modification::Type::Ajouter) {
+          table.insert(table.begin(), json::value(std::move(m.fiche)));
+          continue;
+        }
+        auto it = std::find_if(table.begin(), table.end(), [&](const json::value& v) { return idDeFiche(v) == m.id; });
+        if (it == table.end()) return echec();
+        if (m.type == Modification::Type::Remplacer)
+          *it = json::value(std::move(m.fiche));
+        else
+          table.erase(it);
+      }
+      ok = ecrireValeur(t, json::value(std::move(table)));
+    } else {
+      for (std::size_t k = 0; ok && k < e.modifications.size(); ++k) {
+        Modification& m = e.modifications[k];
+        if (m.type == Modification::Type::Ajouter) {
+          const std::int64_t position = t.positions.empty() ? 0 : t.positions.front() - ecartPositions;
+          json::value fiche(std::move(m.fiche));
+          ok = support_->ecrireFiche(e.cle, position, idDeFiche(fiche), texteJson(fiche));
+          t.positions.insert(t.positions.begin(), position);
+          t.attente.push_back({m.type, 0, std::move(fiche)});
+          continue;
+        }
+        appliquerAttente(t.valeur, t.attente);
+        const json::array& table = t.valeur->get_array();
+        std::size_t rang = 0;
+        while (rang < table.size() && idDeFiche(table[rang]) != m.id) ++rang;
+        if (rang == table.size()) return echec();
+        if (m.type == Modification::Type::Remplacer) {
+          json::value fiche(std::move(m.fiche));
+          ok = support_->ecrireFiche(e.cle, t.positions[rang], idDeFiche(fiche), texteJson(fiche));
+          t.attente.push_back({m.type, rang, std::move(fiche)});
+        } else {
+          ok = support_->retirerFiche(e.cle, t.positions[rang]);
+          t.positions.erase(t.positions.begin() + static_cast<std::ptrdiff_t>(rang));
+          t.attente.push_back({m.type, rang, nullptr});
+        }
+      }
     }
+    if (!ok) return echec();
   }
-  if (!support_->valider()) {
-    support_->annuler();
-    for (const auto& e : ecritures) cache_.erase(e.cle);
-    return {};
-  }
-  for (auto& e : ecritures) {
-    changements_.insert_or_assign(e.cle, ++sequence_);
+  if (!support_->valider()) return echec();
+  for (Travail& t : travaux) {
+    changement(t.cle);
     Entree neuve;
-    neuve.present = e.valeur.has_value();
-    if (e.valeur) neuve.valeur = std::make_shared<const json::value>(std::move(*e.valeur));
-    cache_.insert_or_assign(e.cle, std::move(neuve));
+    neuve.present = t.present;
+    neuve.enFiches = t.enFiches;
+    neuve.positions = std::move(t.positions);
+    neuve.valeur = std::move(t.valeur);
+    neuve.attente = std::move(t.attente);
+    cache_.insert_or_assign(t.cle, std::move(neuve));
   }
   return {true, {}};
 }
@@ -198,12 +365,22 @@ void Store::enregistrer(std::vector<Ecriture> ecritures, std::string_view notice
   if (!v.ok) throw Refus(v.motif.empty() ? std::string(noticeRefus) : v.motif);
 }
 
+bool Store::ecrireTexteBrut(std::string_view cle, std::string_view texte) {
+  auto fiches = decouperEnFiches(texte);
+  if (!fiches) return support_->ecrire(cle, texte);
+  bool ok = support_->viderEnFiches(cle);
+  std::int64_t position = 0;
+  for (std::size_t j = 0; ok && j < fiches->size(); ++j, position += ecartPositions)
+    ok = support_->ecrireFiche(cle, position, (*fiches)[j].id, (*fiches)[j].texte);
+  return ok;
+}
+
 bool Store::ecrireTextes(const std::vector<std::pair<std::string, std::optional<std::string>>>& textes) {
   // Restore and raw settings writes: whatever was derived from any table is rebuilt.
   toutChange();
   if (!support_->commencer()) return false;
   for (const auto& [c, t] : textes) {
-    if (!(t ? support_->ecrire(c, *t) : support_->supprimer(c))) {
+    if (!(t ? ecrireTexteBrut(c, *t) : support_->supprimer(c))) {
       support_->annuler();
       return false;
     }

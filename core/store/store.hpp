@@ -1,6 +1,7 @@
 #pragma once
-// The record store: one JSON text per key, read whole, parsed once and kept until the file
-// changes underneath; writes go through one transaction, all keys or none.
+// The record store: one JSON text per key, parsed once and kept until the file changes
+// underneath; a list table is kept one row per record, so a write touches only the records it
+// changes; every commit is one transaction, all keys or none.
 #include <boost/json.hpp>
 
 #include <cstdint>
@@ -70,6 +71,8 @@ class Store {
   json::object lireObjet(std::string_view cle);
   // Stored text as it stands (backups).
   std::optional<std::string> lireTexte(std::string_view cle);
+  // Elements of the stored array without parsing a table kept as rows; 0 when not an array.
+  std::int64_t nombreElements(std::string_view cle);
   // The stored text exists but cannot be read as the table it should be.
   bool estEndommagee(std::string_view cle);
 
@@ -79,7 +82,8 @@ class Store {
   Validation validerEcritures(std::vector<Ecriture> ecritures);
   // validerEcritures, throwing Refus with the damaged-register notice or noticeRefus.
   void enregistrer(std::vector<Ecriture> ecritures, std::string_view noticeRefus);
-  // Raw texts in one transaction (restore): no shape check, nothing is parsed.
+  // Raw texts in one transaction (restore): no shape check; a text in the application's own
+  // form is kept as rows, any other verbatim.
   bool ecrireTextes(const std::vector<std::pair<std::string, std::optional<std::string>>>& textes);
 
   // Every stored key except the backup bookkeeping keys, in ascending order.
@@ -99,7 +103,7 @@ class Store {
     if (it != derives_.end() && it->second.versions == versions)
       return std::static_pointer_cast<const T>(it->second.valeur);
     auto valeur = std::make_shared<const T>(calcul());
-    derives_.insert_or_assign(std::string(nom), Derive{std::move(versions), valeur});
+    derives_.insert_or_assign(std::string(nom), Derive{std::move(versions), {cles.begin(), cles.end()}, valeur});
     return valeur;
   }
 
@@ -108,21 +112,38 @@ class Store {
   Support& support() { return *support_; }
 
  private:
+  // A change of a parsed table not applied yet: applied at the next read, in place when no
+  // reader still holds the table (a copy otherwise), so a commit never copies a large table.
+  struct Attente {
+    Modification::Type type;
+    std::size_t rang;
+    json::value fiche;
+  };
   struct Entree {
     bool present = false;  // a non-empty text is stored
     bool lisible = true;   // the text parsed as JSON
-    std::shared_ptr<const json::value> valeur;
+    bool enFiches = false; // kept one row per record; positions[i] is element i's
+    std::vector<std::int64_t> positions;
+    std::shared_ptr<json::value> valeur;
+    std::vector<Attente> attente;
     Lignes souple, controlee, entiere;
   };
   Entree& entree(std::string_view cle);
+  static void appliquer(Entree& e);
+  // What one key of a commit becomes, built before the transaction ends.
+  struct Travail;
+  bool ecrireValeur(Travail& t, json::value valeur);
+  bool ecrireTexteBrut(std::string_view cle, std::string_view texte);
 
   std::unique_ptr<Support> support_;
   const Horloge& horloge_;
   struct Derive {
     std::vector<std::uint64_t> versions;
+    std::vector<std::string> cles;
     std::shared_ptr<const void> valeur;
   };
   void toutChange();
+  void changement(const std::string& cle);
 
   std::map<std::string, Entree, std::less<>> cache_;
   std::int64_t version_ = -1;

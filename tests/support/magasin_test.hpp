@@ -15,7 +15,8 @@
 
 namespace kemora::test {
 
-// Wraps a real medium; write number n (counting from 1 after arming) is refused.
+// Wraps a real medium; write number n (counting from 1 after arming) is refused, whether it
+// writes a whole text, a key's removal, or one record of a table kept as rows.
 class SupportRefusant final : public Support {
  public:
   explicit SupportRefusant(std::unique_ptr<Support> dessous) : dessous_(std::move(dessous)) {}
@@ -27,21 +28,24 @@ class SupportRefusant final : public Support {
   int ecrituresTentees() const { return compte_; }
 
   std::optional<std::string> lire(std::string_view c) override { return dessous_->lire(c); }
-  bool ecrire(std::string_view c, std::string_view t) override {
-    if (rang_ > 0 && ++compte_ == rang_) return false;
-    return dessous_->ecrire(c, t);
-  }
-  bool supprimer(std::string_view c) override {
-    if (rang_ > 0 && ++compte_ == rang_) return false;
-    return dessous_->supprimer(c);
-  }
+  std::optional<Contenu> contenu(std::string_view c) override { return dessous_->contenu(c); }
+  std::optional<std::int64_t> nombreFiches(std::string_view c) override { return dessous_->nombreFiches(c); }
   std::vector<std::string> cles() override { return dessous_->cles(); }
+  bool ecrire(std::string_view c, std::string_view t) override { return !refusee() && dessous_->ecrire(c, t); }
+  bool supprimer(std::string_view c) override { return !refusee() && dessous_->supprimer(c); }
+  bool viderEnFiches(std::string_view c) override { return !refusee() && dessous_->viderEnFiches(c); }
+  bool ecrireFiche(std::string_view c, std::int64_t p, const std::optional<std::string>& id,
+                   std::string_view t) override {
+    return !refusee() && dessous_->ecrireFiche(c, p, id, t);
+  }
+  bool retirerFiche(std::string_view c, std::int64_t p) override { return !refusee() && dessous_->retirerFiche(c, p); }
   bool commencer() override { return dessous_->commencer(); }
   bool valider() override { return dessous_->valider(); }
   void annuler() override { dessous_->annuler(); }
   std::int64_t version() override { return dessous_->version(); }
 
  private:
+  bool refusee() { return rang_ > 0 && ++compte_ == rang_; }
   std::unique_ptr<Support> dessous_;
   int rang_ = 0;
   int compte_ = 0;
