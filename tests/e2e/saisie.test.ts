@@ -179,6 +179,26 @@ describe('saisie des nombres, dates et heures, dialogues', () => {
     await expect.poll(() => page.getByRole('row', { name: /Étang Nord/ }).textContent()).toContain('14/06/2025 07:30');
   });
 
+  it('trace l’historique de l’eau avec son unité, ses dates et le seuil de l’espèce, sans parler de croissance', async () => {
+    const { options } = await commande<{ options: { bassins: { id: string; libelle: string }[] } }>(serveur, 'eau.page');
+    const nord = options.bassins.find((b) => b.libelle.includes('Étang Nord'))!;
+    expect(nord.libelle).toBe('BAS-0001 · Étang Nord · Ferme de Say');
+    await commande(serveur, 'eau.enregistrer', { fiche: { bassinId: nord.id, date: '2025-06-10', heure: '06:00', oxygene: '2.5' } });
+    await page.reload();
+    await aller(page, 'Qualité de l’eau');
+    await page.getByRole('row', { name: /Étang Nord/ }).getByRole('button', { name: 'Historique' }).click();
+    const oxygene = dialogue().getByRole('img', { name: 'Oxygène dissous' });
+    await oxygene.waitFor();
+    const textes = await oxygene.locator('text').allTextContents();
+    expect(textes).toEqual(expect.arrayContaining(['mg/L', 'minimum conseillé 3 mg/L', '10/06/2025', '14/06/2025', '2,5 mg/L', '4,5 mg/L']));
+    // the value axis is graduated
+    expect(await oxygene.locator('.chartTick').count()).toBeGreaterThanOrEqual(3);
+    // no temperature measured yet: the chart says so, in words of its own
+    expect(await dialogue().textContent()).toContain('Au moins deux relevés de cette mesure sont nécessaires pour tracer la courbe.');
+    expect((await dialogue().textContent())?.toLowerCase()).not.toContain('croissance');
+    await dialogue().getByRole('button', { name: 'Fermer' }).last().click();
+  });
+
   it('laisse partir un succès de lui-même et garde un refus, sans coche, hors des boutons', async () => {
     await aller(page, 'Pisciculteurs');
     await page.getByRole('row', { name: /Aïssa Maïga/ }).getByRole('button', { name: 'Supprimer' }).click();
