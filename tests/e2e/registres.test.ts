@@ -119,7 +119,7 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
     const refusGps = 'Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.';
     await expect.poll(() => dialogue.getByRole('alert').textContent()).toBe(refusGps);
-    expect(await page.evaluate(() => document.activeElement?.closest('label')?.textContent)).toContain('Latitude GPS');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.closest('label')?.textContent ?? '')).toContain('Latitude GPS');
 
     // A decimal comma reads as a point: 13,5 is stored as 13.5.
     await dialogue.getByLabel('Latitude GPS').fill('13,5');

@@ -140,12 +140,13 @@ describe('saisie des nombres, dates et heures, dialogues', () => {
   it('garde Tab dans le dialogue ouvert', async () => {
     await page.getByRole('button', { name: '+ Ajouter un pisciculteur' }).click();
     await dialogue().waitFor();
-    const dedans: boolean[] = [];
+    const dehors: string[] = [];
     for (let i = 0; i < 25; i++) {
       await page.keyboard.press(i % 7 === 6 ? 'Shift+Tab' : 'Tab');
-      dedans.push(await page.evaluate(() => !!document.activeElement?.closest('[role="dialog"]')));
+      const ou = await page.evaluate(() => (document.activeElement?.closest('[role="dialog"]') ? '' : (document.activeElement?.outerHTML.slice(0, 80) ?? 'rien')));
+      if (ou) dehors.push(`${i}: ${ou}`);
     }
-    expect(dedans.every(Boolean)).toBe(true);
+    expect(dehors).toEqual([]);
     await dialogue().getByRole('button', { name: 'Fermer' }).click();
   });
 

@@ -6,7 +6,7 @@
 // `confirmation` gives the narrow alert dialog; `fermerSurFond={false}` keeps it open on a backdrop press;
 // `largeur={860}` widens a dialog that holds a chart (never beyond 95 % of the window).
 import type { ComponentChildren } from 'preact';
-import { useEffect, useId, useRef, useState } from 'preact/hooks';
+import { useId, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { Bouton } from './Bouton';
 
 // Open dialogs, innermost last: Escape and Tab concern only the one on top.
@@ -54,7 +54,8 @@ export function Dialogue({ eyebrow, titre, onFermer, confirmation = false, ferme
   const fermerSansPerdre = useRef(() => {});
   fermerSansPerdre.current = () => (saisi.current ? setDemande(true) : fermer.current());
 
-  useEffect(() => {
+  // As soon as the dialog is in the page, so that a key pressed at once already stays inside.
+  useLayoutEffect(() => {
     pile.push(id);
     const precedent = document.activeElement as HTMLElement | null;
     boite.current?.focus();

@@ -10,7 +10,7 @@
 // A refusal that names no field of the form is shown at the top of the form.
 import type { ComponentChildren } from 'preact';
 import { createContext } from 'preact';
-import { useContext, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useContext, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { Bouton } from './Bouton';
 import { Dialogue } from './Dialogue';
 
@@ -44,6 +44,10 @@ export function DialogueFormulaire(p: ProprietesDialogueFormulaire) {
   const [corrige, setCorrige] = useState<string | null>(null);
   const [enTete, setEnTete] = useState(false);
   const refus = p.refus && p.refus.notice && corrige !== p.refus.champ ? p.refus : null;
+  const corriger = (e: Event) => {
+    const nom = (e.target as HTMLElement).closest?.('[data-champ]')?.getAttribute('data-champ');
+    if (nom && nom === p.refus?.champ) setCorrige(nom);
+  };
 
   useLayoutEffect(() => {
     const f = formulaire.current;
@@ -54,8 +58,8 @@ export function DialogueFormulaire(p: ProprietesDialogueFormulaire) {
     else champDe(f, p.refus.champ)?.removeAttribute('aria-invalid');
   });
 
-  // Once the core has answered, the first field in error takes the focus.
-  useEffect(() => {
+  // Once the core has answered, the first field in error takes the focus, as its message shows.
+  useLayoutEffect(() => {
     const f = formulaire.current;
     if (p.enCours || !f || !p.refus?.notice) return;
     const champ = (p.refus.champ && champDe(f, p.refus.champ)) || f.querySelector<HTMLElement>('[aria-invalid="true"]');
@@ -70,14 +74,8 @@ export function DialogueFormulaire(p: ProprietesDialogueFormulaire) {
         ref={formulaire}
         class="formGrid"
         noValidate
-        onInput={(e) => {
-          const nom = (e.target as HTMLElement).closest?.('[data-champ]')?.getAttribute('data-champ');
-          if (nom && nom === p.refus?.champ) setCorrige(nom);
-        }}
-        onChange={(e) => {
-          const nom = (e.target as HTMLElement).closest?.('[data-champ]')?.getAttribute('data-champ');
-          if (nom && nom === p.refus?.champ) setCorrige(nom);
-        }}
+        onInput={corriger}
+        onChange={corriger}
         onSubmit={(e) => {
           e.preventDefault();
           if (p.enCours) return;
