@@ -72,13 +72,21 @@ describe('cadre de l’application', () => {
     await page.clock.runFor(1);
     await expect.poll(() => texteNotice(page)).toEqual([]);
 
-    // the page notice: no "✓ ", no timer, gone on a click
+    // the page notice: no "✓ ", and a success leaves by itself
     await page.evaluate(() => window.kemoraEssais!.afficherNoticePage('Lot LOT-0001 enregistré'));
     await expect.poll(() => texteNotice(page)).toEqual(['Lot LOT-0001 enregistré']);
-    await page.clock.runFor(60000);
-    expect(await texteNotice(page)).toEqual(['Lot LOT-0001 enregistré']);
-    await page.locator('.notice').click();
+    await page.clock.runFor(2600);
     await expect.poll(() => texteNotice(page)).toEqual([]);
+
+    // a refusal has no tick and stays until it is clicked, on either notice
+    for (const methode of ['afficherNotice', 'afficherNoticePage'] as const) {
+      await page.evaluate((m) => window.kemoraEssais![m]('Suppression refusée : 1 ferme(s) rattachée(s) à ce pisciculteur', true), methode);
+      await expect.poll(() => texteNotice(page)).toEqual(['Suppression refusée : 1 ferme(s) rattachée(s) à ce pisciculteur']);
+      await page.clock.runFor(60000);
+      expect(await texteNotice(page)).toEqual(['Suppression refusée : 1 ferme(s) rattachée(s) à ce pisciculteur']);
+      await page.locator('.notice').click();
+      await expect.poll(() => texteNotice(page)).toEqual([]);
+    }
     await page.close();
   });
 

@@ -70,9 +70,8 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     const ligne = page.getByRole('row', { name: /LOT-0002/ });
     await expect.poll(() => ligne.textContent()).toContain('Étang Nord');
     expect(await ligne.textContent()).toContain('2\u202f000');
-    // The page notice stays until it is clicked.
-    await page.locator('.notice').click();
-    expect(await page.locator('.notice').count()).toBe(0);
+    // A success leaves by itself.
+    await expect.poll(() => page.locator('.notice').count(), { timeout: 6000 }).toBe(0);
     expect(await ligne.textContent()).toContain('En cours');
     expect(await carte('Lots en cours')).toBe('1');
   });

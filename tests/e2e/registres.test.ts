@@ -102,7 +102,7 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     await expect.poll(() => lignes().count()).toBe(1);
   });
 
-  it('crée un bassin : densité du type, volume calculé, coordonnées avec une virgule refusées', async () => {
+  it('crée un bassin : densité du type, volume calculé, coordonnées lues avec une virgule', async () => {
     await aller('Bassins & cages');
     await page.getByRole('button', { name: '+ Nouveau bassin' }).click();
     const dialogue = page.getByRole('dialog', { name: 'Nouveau bassin' });
@@ -113,16 +113,19 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     await dialogue.getByLabel('Surface en eau (m²)').fill('12.5');
     await dialogue.getByLabel('Profondeur moyenne (m)').fill('2');
     await expect.poll(() => dialogue.locator('output').textContent()).toBe('25 m³');
-    await dialogue.getByLabel('Latitude GPS').fill('13,5');
+    // A latitude that is not a number is refused beside its field, which takes the focus.
+    await dialogue.getByLabel('Latitude GPS').fill('13,5,1');
     await dialogue.getByLabel('Longitude GPS').fill('2.1');
     await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
     const refusGps = 'Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.';
     await expect.poll(() => dialogue.getByRole('alert').textContent()).toBe(refusGps);
-    expect(await page.locator('.pageMessage').textContent()).toBe(refusGps);
+    await expect.poll(() => page.evaluate(() => document.activeElement?.closest('label')?.textContent ?? '')).toContain('Latitude GPS');
 
-    await dialogue.getByLabel('Latitude GPS').fill('13.5');
+    // A decimal comma reads as a point: 13,5 is stored as 13.5.
+    await dialogue.getByLabel('Latitude GPS').fill('13,5');
+    expect(await dialogue.getByRole('alert').count()).toBe(0);
     await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
-    await expect.poll(() => page.locator('.pageMessage').textContent()).toBe('Enregistrement effectué.');
+    await expect.poll(notice).toBe('✓ Enregistrement effectué.');
     await expect.poll(() => lignes().count()).toBe(1);
     const ligne = await lignes().first().textContent();
     expect(ligne).toContain('BAS-0001');
@@ -138,14 +141,15 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     const confirmation = page.getByRole('alertdialog', { name: 'Supprimer cette ferme ?' });
     expect(await confirmation.textContent()).toContain('La ferme Ferme piscicole de Say sera supprimée de cet ordinateur. Le pisciculteur rattaché restera conservé.');
     await confirmation.getByRole('button', { name: 'Supprimer définitivement' }).click();
-    await expect.poll(notice).toBe('✓ Suppression refusée : 1 bassin(s), 0 lot(s) et 0 géniteur(s) rattachés');
+    await expect.poll(notice).toBe('Suppression refusée : 1 bassin(s), 0 lot(s) et 0 géniteur(s) rattachés');
     expect(await confirmation.count()).toBe(0);
     expect(await lignes().count()).toBe(1);
 
     await aller('Pisciculteurs');
     await lignes().first().getByRole('button', { name: 'Supprimer' }).click();
     await page.getByRole('alertdialog', { name: 'Supprimer ce pisciculteur ?' }).getByRole('button', { name: 'Supprimer définitivement' }).click();
-    await expect.poll(notice).toBe('✓ Suppression refusée : 1 ferme(s) rattachée(s) à ce pisciculteur');
+    await expect.poll(notice).toBe('Suppression refusée : 1 ferme(s) rattachée(s) à ce pisciculteur');
+    await page.locator('.notice').click();
 
     // A pond without links goes after its confirmation; the newest comes first.
     const { vue } = await commande<{ vue: { lignes: { id: string }[] } }>(serveur, 'bassins.enregistrer', {
@@ -158,7 +162,7 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     const dialogue = page.getByRole('alertdialog', { name: 'Confirmer la suppression' });
     expect(await dialogue.textContent()).toContain('Supprimer définitivement le bassin BAS-0002 ?');
     await dialogue.getByRole('button', { name: 'Supprimer définitivement' }).click();
-    await expect.poll(() => page.locator('.pageMessage').textContent()).toBe('Bassin supprimé.');
+    await expect.poll(notice).toBe('✓ Bassin supprimé.');
     await expect.poll(() => lignes().count()).toBe(1);
   });
 

@@ -8,6 +8,8 @@
 #include "core/registre/vue_registre.hpp"
 #include "core/production/eau/controle.hpp"
 #include "core/production/eau/eau.hpp"
+#include "core/production/figures/rattachements.hpp"
+#include "core/store/index.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
@@ -44,6 +46,7 @@ std::unordered_map<std::string_view, std::vector<ReleveRange>> relevesParBassin(
 json::object vue(Store& store) {
   const auto contexte = contexteProduction(store);
   const ContexteProduction& ctx = *contexte;
+  const IndexParId fermes = indexParId(*store.lireTable(cle("fermes")));
   const Lignes releves = store.lireTable(cle("eau"));
   const auto parBassin = relevesParBassin(*releves);
   const std::string jour = dateDuJour(store.horloge());
@@ -64,7 +67,7 @@ json::object vue(Store& store) {
     for (const auto* lot : ctx.lotsDuBassin(id))
       enProduction |= texteChamp(*lot, "statut") == "En cours" && texteChamp(*lot, "bassinId") == id;
     const std::string code(texteChamp(b, "code"));
-    choixBassins.push_back(json::object{{"id", id}, {"libelle", code + " · " + std::string(texteChamp(b, "nom"))},
+    choixBassins.push_back(json::object{{"id", id}, {"libelle", choixBassin(b, fermes)},
                                         {"espece", espece}});
 
     static const std::vector<ReleveRange> aucun;
@@ -91,7 +94,7 @@ json::object vue(Store& store) {
     }
     json::object ligne{
         {"id", id},
-        {"nom", texteChamp(b, "nom")},
+        {"nom", libelleBassin(&b, fermes)},
         {"sousTitre", code + " · " + (enProduction ? espece : std::string("sans poisson"))},
         {"dernier", etat.dernier ? json::value(afficherDate(texteChamp(*etat.dernier, "date")) + " " +
                                                std::string(texteChamp(*etat.dernier, "heure")))
@@ -173,9 +176,15 @@ json::object historique(Store& store, std::string_view bassinId) {
                              afficherDate(texteChamp(*r, "date")) + " ?"},
     });
   }
+  // The limits of the pond's species, drawn over the charts.
+  const Espece* e = especeParCle(especeDominante(ctx, bassinId));
+  const auto seuil = [](double valeur, std::string libelle) { return json::object{{"valeur", valeur}, {"libelle", std::move(libelle)}}; };
   return json::object{{"titre", texteChamp(*bassin, "nom")},
                       {"oxygene", std::move(oxygene)},
                       {"temperature", std::move(temperature)},
+                      {"seuils", json::object{{"oxygene", json::array{seuil(e->o2Min, "minimum conseillé " + afficherNombre(e->o2Min, 1) + " mg/L")}},
+                                              {"temperature", json::array{seuil(e->tMin, "optimum " + afficherNombre(e->tMin, 1) + " °C"),
+                                                                          seuil(e->tMax, "optimum " + afficherNombre(e->tMax, 1) + " °C")}}}},
                       {"lignes", std::move(lignes)}};
 }
 

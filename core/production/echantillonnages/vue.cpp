@@ -6,7 +6,10 @@
 #include "core/registre/vue_registre.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
 #include "core/production/figures/figures.hpp"
+#include "core/production/figures/rattachements.hpp"
+#include "core/store/index.hpp"
 #include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/refus.hpp"
 #include "core/store/textes.hpp"
@@ -24,6 +27,7 @@ std::string texteGmq(const std::optional<double>& g) { return g ? nombre(*g, 2) 
 json::object vue(Store& store, std::string_view recherche) {
   const auto contexte = contexteProduction(store);
   const ContexteProduction& ctx = *contexte;
+  const IndexParId fermes = indexParId(*store.lireTable(cle("fermes")));
   const std::string jour = dateDuJour(store.horloge());
 
   struct Ligne {
@@ -76,7 +80,7 @@ json::object vue(Store& store, std::string_view recherche) {
         {"nbEchantillonnages", nb},
         {"espece", texteChamp(lot, "espece")},
         {"age", std::to_string(ecartJours(texteChamp(lot, "dateEmpoissonnement"), jour).value_or(0)) + " jour(s)"},
-        {"bassin", nomBassin.empty() ? "—" : nomBassin},
+        {"bassin", libelleBassin(bassin, fermes)},
         {"dernier", derniere.empty() ? json::value(nullptr) : json::value(afficherDate(derniere))},
         {"poidsMoyen", nombre(etat.poidsMoyen, 1) + " g"},
         {"vise", "visé " + nombre(cible, 0) + " g"},
@@ -162,7 +166,11 @@ json::object courbe(Store& store, std::string_view lotId) {
                              afficherDate(texteChamp(*e, "date")) + " (" + poids + ") ?"},
     });
   }
-  return json::object{{"titre", libelleLot(lot)}, {"points", std::move(points)}, {"lignes", std::move(lignes)}};
+  // The batch's target weight, drawn over its curve.
+  const double cible = nombreChamp(*lot, "poidsCible");
+  json::array seuils;
+  if (cible > 0) seuils.push_back(json::object{{"valeur", cible}, {"libelle", "poids visé " + afficherNombre(cible, 1) + " g"}});
+  return json::object{{"titre", libelleLot(lot)}, {"points", std::move(points)}, {"seuils", std::move(seuils)}, {"lignes", std::move(lignes)}};
 }
 
 }  // namespace kemora::echantillonnages

@@ -2,6 +2,7 @@
 // choices; and the batch sheet. Built from one ContexteProduction: linear in the records.
 #include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
+#include "core/production/figures/rattachements.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -75,7 +76,7 @@ json::object vue(Store& store) {
         {"nom", texteChamp(lot, "nom")},
         {"icone", icone(texteChamp(lot, "espece"))},
         {"sousTitre", sousTitre},
-        {"bassin", nomBassin},
+        {"bassin", libelleBassin(bassin, fermes)},
         {"bassinId", texteChamp(lot, "bassinId")},
         {"empoissonne", "empoissonné le " + afficherDate(texteChamp(lot, "dateEmpoissonnement"))},
         {"effectif", nombre(etat.effectif, 0)},
@@ -100,7 +101,7 @@ json::object vue(Store& store) {
     const json::object& b = v.get_object();
     const StatutBassin s = statutBassin(ctx, b, jour);
     bassins.push_back(json::object{{"id", texteChamp(b, "id")},
-                                   {"libelle", codeNom(b) + " · " + s.libelle},
+                                   {"libelle", choixBassin(b, fermes) + " · " + s.libelle},
                                    {"nom", nomDe(&b)},
                                    {"actif", texteChamp(b, "statut") == "Actif"},
                                    {"enAssec", s.libelle == "En assec"},
@@ -134,6 +135,7 @@ json::object vue(Store& store) {
 json::object feuille(Store& store, std::string_view id) {
   const auto contexte = contexteProduction(store);
   const ContexteProduction& ctx = *contexte;
+  const IndexParId fermes = indexParId(*store.lireTable(cle("fermes")));
   const json::object* trouve = ctx.lot(id);
   if (!trouve) throw Refus("Lot introuvable.");
   const json::object& lot = *trouve;
@@ -177,14 +179,14 @@ json::object feuille(Store& store, std::string_view id) {
   const std::string_view premier =
       transferts.empty() ? texteChamp(lot, "bassinId") : texteChamp(*transferts.front(), "deBassinId");
   bassins.push_back(json::object{{"date", afficherDate(texteChamp(lot, "dateEmpoissonnement"))},
-                                 {"mouvement", "Empoissonnement · " + nomDe(ctx.bassin(premier))},
+                                 {"mouvement", "Empoissonnement · " + libelleBassin(ctx.bassin(premier), fermes)},
                                  {"motif", "—"}});
   for (const auto* t : transferts) {
     const std::string motif(texteChamp(*t, "motif"));
     bassins.push_back(json::object{
         {"date", afficherDate(texteChamp(*t, "date"))},
-        {"mouvement", nomDe(ctx.bassin(texteChamp(*t, "deBassinId"))) + " → " +
-                          nomDe(ctx.bassin(texteChamp(*t, "versBassinId")))},
+        {"mouvement", libelleBassin(ctx.bassin(texteChamp(*t, "deBassinId")), fermes) + " → " +
+                          libelleBassin(ctx.bassin(texteChamp(*t, "versBassinId")), fermes)},
         {"motif", motif.empty() ? "—" : motif}});
   }
 

@@ -220,7 +220,9 @@ TEST_F(Eau, PageClasseLesBassinsActifs) {
   json::object v = appeler("eau.page").as_object();
   std::vector<std::string> ordre;
   for (const auto& l : v.at("lignes").as_array()) ordre.emplace_back(l.at("nom").as_string());
-  EXPECT_EQ(ordre, (std::vector<std::string>{"Urgent", "Attention", "Sans relevé", "Bon"}));
+  // Ponds are named with their farm: many farms have a pond of the same name.
+  EXPECT_EQ(ordre, (std::vector<std::string>{"Urgent · Ferme de Say", "Attention · Ferme de Say", "Sans relevé · Ferme de Say",
+                                             "Bon · Ferme de Say"}));
   const auto& cartes = v.at("cartes").as_array();
   EXPECT_EQ(cartes.at(0).at("valeur").as_string(), "4");
   EXPECT_EQ(cartes.at(0).at("legende").as_string(), "4 bassin(s) suivis");

@@ -238,8 +238,8 @@ TEST_F(Lots, TransfertDeplaceLeLotEtMetLAncienBassinEnAssec) {
   // The batch sheet lists both ponds.
   json::object f = appeler("lots.fiche", {{"id", id}}).as_object();
   ASSERT_EQ(f.at("bassins").as_array().size(), 2u);
-  EXPECT_EQ(f.at("bassins").at(0).at("mouvement").as_string(), "Empoissonnement · Étang A");
-  EXPECT_EQ(f.at("bassins").at(1).at("mouvement").as_string(), "Étang A → Étang B");
+  EXPECT_EQ(f.at("bassins").at(0).at("mouvement").as_string(), "Empoissonnement · Étang A · Ferme de Say");
+  EXPECT_EQ(f.at("bassins").at(1).at("mouvement").as_string(), "Étang A · Ferme de Say → Étang B · Ferme de Say");
   EXPECT_EQ(f.at("bassins").at(1).at("motif").as_string(), "tri");
 }
 

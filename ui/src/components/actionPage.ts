@@ -30,18 +30,23 @@ export async function executerAction<V>(commande: NomCommande, args: Record<stri
 export function useEnvoi<V>(onFait: (vue: (V & VuePagee) | undefined) => void, onFermer: () => void, page?: ArgumentsPage) {
   const { afficherNoticePage } = useCadre();
   const [champInvalide, setChampInvalide] = useState('');
+  const [refus, setRefus] = useState<{ champ: string; notice: string } | null>(null);
   const [envoi, setEnvoi] = useState(false);
   const envoyer = async (commande: NomCommande, args: Record<string, unknown>) => {
     setEnvoi(true);
     const r = await executerAction<V>(commande, page ? { ...args, page } : args);
     setEnvoi(false);
-    afficherNoticePage(r.notice);
-    if (r.etat === 'refuse') return setChampInvalide(r.champ);
+    afficherNoticePage(r.notice, r.etat !== 'fait');
+    if (r.etat === 'refuse') {
+      setRefus({ champ: r.champ, notice: r.notice });
+      return setChampInvalide(r.champ);
+    }
     if (r.etat === 'erreur') return setChampInvalide('');
     onFait(r.vue);
     onFermer();
   };
   const marque = (champ: string) => ({ 'aria-invalid': champInvalide === champ ? (true as const) : undefined });
   // A check of the form itself (a value off its input step) marks the field without sending.
-  return { envoyer, envoi, marque, marquer: setChampInvalide };
+  // `refus` goes to DialogueFormulaire, which shows it beside its field.
+  return { envoyer, envoi, marque, marquer: setChampInvalide, refus };
 }

@@ -13,7 +13,7 @@ export function useSuppression<L extends { id: string; confirmation: string }>(c
   const [aSupprimer, setASupprimer] = useState<L | null>(null);
   const supprimer = async (l: L) => {
     const r = await executerAction(commande, { id: l.id });
-    afficherNoticePage(r.notice);
+    afficherNoticePage(r.notice, r.etat !== 'fait');
     setASupprimer(null);
     apres();
   };

@@ -17,7 +17,7 @@ const SPLASH_MINIMUM_MS = 900;
 
 declare global {
   interface Window {
-    kemoraEssais?: { afficherNotice(texte: string): void; afficherNoticePage(texte: string): void };
+    kemoraEssais?: { afficherNotice(texte: string, refus?: boolean): void; afficherNoticePage(texte: string, refus?: boolean): void };
   }
 }
 
@@ -72,8 +72,8 @@ export function Cadre() {
 
   const contexte = useMemo<ContexteDuCadre>(
     () => ({
-      afficherNotice: (t) => controleur.afficher(t),
-      afficherNoticePage: (t) => controleur.afficherPage(t),
+      afficherNotice: (t, refus) => controleur.afficher(t, refus),
+      afficherNoticePage: (t, refus) => controleur.afficherPage(t, refus),
       effacerNoticePage: () => controleur.effacer(),
       ouvrirPage,
       modules: demarrage?.menu ?? [],
@@ -114,6 +114,7 @@ export function Cadre() {
           version={demarrage.produit.version}
           onOuvrir={ouvrirPage}
         />
+        <div class="pageColumn">
         <main class="pageArea" ref={zonePage}>
           <BanniereMiseAJour />
           <BarreSuperieure structure={etat.structure} onAide={() => setDialogue('aide')} />
@@ -129,6 +130,8 @@ export function Cadre() {
             <PageAVenir key={module.id} module={module} />
           )}
         </main>
+        <Notice etat={notice} onFermer={() => controleur.effacer()} />
+        </div>
       </div>
       {dialogue === 'aide' && <DialogueAide onFermer={() => setDialogue(null)} />}
       {dialogue === 'structure' && DialogueStructure && (
@@ -141,7 +144,6 @@ export function Cadre() {
           }}
         />
       )}
-      <Notice etat={notice} onFermer={() => controleur.effacer()} />
       {splash && <Splash />}
     </ContexteCadre.Provider>
   );

@@ -5,10 +5,11 @@ import { useContext } from 'preact/hooks';
 import type { ModuleMenu, Structure } from '../types';
 
 export interface Cadre {
-  // The timed notice of the window: "✓ " + text, 2600 ms (4500 ms above 70 characters).
-  afficherNotice: (texte: string) => void;
-  // The page-notice variant: no "✓ ", no timer; stays until clicked, replaced or cleared.
-  afficherNoticePage: (texte: string) => void;
+  // The notice of the window: a success ("✓ " + text) leaves after 2600 ms (4500 ms above 70
+  // characters); a refusal (`refus`) has no tick and stays until the user dismisses it.
+  afficherNotice: (texte: string, refus?: boolean) => void;
+  // The production pages' variant: the same, without the tick.
+  afficherNoticePage: (texte: string, refus?: boolean) => void;
   effacerNoticePage: () => void;
   // Opens another page (alerts and dashboard shortcuts).
   ouvrirPage: (id: string) => void;

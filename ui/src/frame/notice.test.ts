@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ControleurNotice, dureeNotice, type EtatNotice } from './notice';
+import { ControleurNotice, dureeNotice, texteNotice, type EtatNotice } from './notice';
 
 describe('durée de la notice', () => {
   it.each([
@@ -28,18 +28,28 @@ describe('ControleurNotice', () => {
     controleur.afficher('Première');
     vi.advanceTimersByTime(1000);
     controleur.afficher('Seconde');
-    expect(etat).toEqual({ texte: 'Seconde', persistante: false });
+    expect(texteNotice(etat!)).toBe('✓ Seconde');
     vi.advanceTimersByTime(2599);
     expect(etat?.texte).toBe('Seconde');
     vi.advanceTimersByTime(1);
     expect(etat).toBeNull();
   });
 
-  it('la notice de page reste jusqu’à son effacement, sans minuterie', () => {
+  it.each([
+    ['afficher', false, '✓ Pisciculteur enregistré'],
+    ['afficherPage', false, 'Pisciculteur enregistré'],
+  ] as const)('un succès (%s) part de lui-même', (methode, refus, texte) => {
+    controleur[methode]('Pisciculteur enregistré', refus);
+    expect(texteNotice(etat!)).toBe(texte);
+    vi.advanceTimersByTime(2600);
+    expect(etat).toBeNull();
+  });
+
+  it.each(['afficher', 'afficherPage'] as const)('un refus (%s) reste sans coche jusqu’à son effacement', (methode) => {
     controleur.afficher('Temporaire');
-    controleur.afficherPage('Lot LOT-0001 enregistré');
+    controleur[methode]('Suppression refusée : 1 ferme(s) rattachée(s) à ce pisciculteur', true);
     vi.advanceTimersByTime(60000);
-    expect(etat).toEqual({ texte: 'Lot LOT-0001 enregistré', persistante: true });
+    expect(texteNotice(etat!)).toBe('Suppression refusée : 1 ferme(s) rattachée(s) à ce pisciculteur');
     controleur.effacer();
     expect(etat).toBeNull();
   });

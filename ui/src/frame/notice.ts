@@ -1,4 +1,5 @@
-// The window's notice: one at a time, the new one replaces the old at once.
+// The window's notice: one at a time, the new one replaces the old at once. A success leaves by
+// itself (2600 ms, 4500 ms above 70 characters); a refusal stays until the user dismisses it.
 export const DUREE_NOTICE_MS = 2600;
 export const DUREE_NOTICE_LONGUE_MS = 4500;
 
@@ -9,7 +10,13 @@ export function dureeNotice(texte: string): number {
 
 export interface EtatNotice {
   texte: string;
-  persistante: boolean; // page notice: no "✓ ", no timer, cleared by a click
+  refus: boolean; // stays until dismissed, never with a tick
+  coche: boolean; // the frame's successes start with "✓ "
+}
+
+// What the box shows: "✓ " before a success of the frame, never before a refusal.
+export function texteNotice(etat: EtatNotice): string {
+  return etat.coche ? `✓ ${etat.texte}` : etat.texte;
 }
 
 // Holds the shown notice and its clearing timer; `changer` is told every change.
@@ -18,23 +25,29 @@ export class ControleurNotice {
 
   constructor(private readonly changer: (etat: EtatNotice | null) => void) {}
 
-  afficher(texte: string): void {
-    this.annuler();
-    this.changer({ texte, persistante: false });
-    this.minuterie = setTimeout(() => {
-      this.minuterie = undefined;
-      this.changer(null);
-    }, dureeNotice(texte));
+  // The frame's notice: "✓ " before a success.
+  afficher(texte: string, refus = false): void {
+    this.montrer({ texte, refus, coche: !refus });
   }
 
-  afficherPage(texte: string): void {
-    this.annuler();
-    this.changer({ texte, persistante: true });
+  // The production pages' notice: the same box, without the tick.
+  afficherPage(texte: string, refus = false): void {
+    this.montrer({ texte, refus, coche: false });
   }
 
   effacer(): void {
     this.annuler();
     this.changer(null);
+  }
+
+  private montrer(etat: EtatNotice): void {
+    this.annuler();
+    this.changer(etat);
+    if (etat.refus) return;
+    this.minuterie = setTimeout(() => {
+      this.minuterie = undefined;
+      this.changer(null);
+    }, dureeNotice(etat.texte));
   }
 
   private annuler(): void {

@@ -1,5 +1,8 @@
 // The form dialog of a register, built from its field description. The core checks the form:
-// its refusal is shown at the top of the dialog and the field it names is marked.
+// its refusal is shown beside the field it names, which is marked and takes the focus.
+import { useMemo } from 'preact/hooks';
+import { ChampNombre } from '../champs';
+import { ListeChoix } from '../ListeChoix';
 import { Champ, DialogueFormulaire } from '../DialogueFormulaire';
 import type { Choix, DescriptionChamp, DescriptionRegistre, Fiche, LigneRegistre, VueRegistre } from './types';
 
@@ -30,6 +33,7 @@ function choixDuChamp(choix: Choix[], actuelle: string) {
 
 export function FormulaireRegistre<L extends LigneRegistre, V extends VueRegistre<L>>(p: ProprietesFormulaire<L, V>) {
   const avertissement = p.description.avertissement?.(p.vue) ?? null;
+  const refus = useMemo(() => (p.erreur ? { champ: p.champInvalide, notice: p.erreur } : null), [p.erreur, p.champInvalide]);
 
   const saisie = (champ: DescriptionChamp) => {
     const valeur = texte(p.valeurs[champ.nom]);
@@ -41,29 +45,17 @@ export function FormulaireRegistre<L extends LigneRegistre, V extends VueRegistr
       case 'texte':
         return <input type="text" {...commun} value={valeur} placeholder={champ.placeholder} onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)} />;
       case 'nombre':
-        return (
-          <input
-            type="number"
-            inputMode="decimal"
-            {...commun}
-            value={valeur}
-            min={champ.min}
-            step={champ.pas ?? 'any'}
-            placeholder={champ.placeholder}
-            onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)}
-          />
-        );
+        return <ChampNombre {...commun} valeur={p.valeurs[champ.nom]} placeholder={champ.placeholder} onValeur={(v) => p.onSaisie(champ.nom, v)} />;
       case 'zoneTexte':
         return <textarea {...commun} value={valeur} placeholder={champ.placeholder} onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)} />;
       case 'choix':
         return (
-          <select {...commun} value={valeur} onChange={(e) => p.onSaisie(champ.nom, e.currentTarget.value)}>
-            {choixDuChamp(p.vue.options[champ.options ?? champ.nom] ?? [], valeur).map((c) => (
-              <option key={c.valeur} value={c.valeur}>
-                {c.libelle}
-              </option>
-            ))}
-          </select>
+          <ListeChoix
+            {...commun}
+            valeur={valeur}
+            choix={choixDuChamp(p.vue.options[champ.options ?? champ.nom] ?? [], valeur).map((c) => ({ id: c.valeur, libelle: c.libelle }))}
+            onChoix={(v) => p.onSaisie(champ.nom, v)}
+          />
         );
       case 'affichage':
         return <output class="computedField">{champ.rendu(p.valeurs)}</output>;
@@ -78,19 +70,15 @@ export function FormulaireRegistre<L extends LigneRegistre, V extends VueRegistr
       enCours={p.enCours || avertissement !== null}
       onFermer={p.onFermer}
       onEnregistrer={p.onEnregistrer}
+      refus={refus}
     >
       {avertissement && (
         <p class="formWarning fullWidth" role="note">
           {avertissement}
         </p>
       )}
-      {p.erreur && (
-        <p class="formError fullWidth" role="alert">
-          {p.erreur}
-        </p>
-      )}
       {p.description.champs.map((c) => (
-        <Champ key={c.nom} libelle={c.libelle} pleineLargeur={c.pleineLargeur}>
+        <Champ key={c.nom} nom={c.nom} libelle={c.libelle} pleineLargeur={c.pleineLargeur}>
           {saisie(c)}
         </Champ>
       ))}

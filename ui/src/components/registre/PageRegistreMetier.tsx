@@ -49,7 +49,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
 
   if (!vue) return <ChargementPage erreur={erreur} />;
 
-  const signaler = (texte: string) => (d.messages === 'ligne' ? setMessage(texte) : afficherNotice(texte));
+  const signaler = (texte: string, refus = false) => (d.messages === 'ligne' ? setMessage(texte) : afficherNotice(texte, refus));
 
   const nouveau = () => {
     setMessage('');
@@ -98,9 +98,9 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
     if (d.suppression.verifierAvant) {
       try {
         const { refus } = await appeler(`${d.commande}.controlerSuppression`, { id: l.id });
-        if (refus) return signaler(refus);
+        if (refus) return signaler(refus, true);
       } catch (e) {
-        return signaler((e as Error).message);
+        return signaler((e as Error).message, true);
       }
     }
     setASupprimer(l);
@@ -113,7 +113,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
       if (r.ok) remplacer(r.vue as unknown as typeof vue & object);
       signaler(r.notice);
     } catch (e) {
-      signaler((e as Error).message);
+      signaler((e as Error).message, true);
     } finally {
       setASupprimer(null);
       setEnvoi(false);

@@ -25,7 +25,6 @@ const pourCommencer = 'Créez un étang, un bac ou une cage pour commencer.';
 const description: DescriptionRegistre<LigneBassin, VueBassins> = {
   commande: 'bassins',
   icone: '🌊',
-  messages: 'ligne',
   entete: {
     eyebrow: 'INFRASTRUCTURES PISCICOLES',
     titre: 'Bassins & cages',
@@ -83,8 +82,8 @@ const description: DescriptionRegistre<LigneBassin, VueBassins> = {
       { nom: 'region', libelle: 'Région', genre: 'texte' },
       { nom: 'commune', libelle: 'Commune', genre: 'texte' },
       { nom: 'village', libelle: 'Village / site', genre: 'texte' },
-      { nom: 'latitude', libelle: 'Latitude GPS', genre: 'texte' },
-      { nom: 'longitude', libelle: 'Longitude GPS', genre: 'texte' },
+      { nom: 'latitude', libelle: 'Latitude GPS', genre: 'nombre' },
+      { nom: 'longitude', libelle: 'Longitude GPS', genre: 'nombre' },
       {
         nom: 'observations',
         libelle: 'Observations',

@@ -4,6 +4,7 @@ import { DialogueJournal } from '../../components/suivi/DialogueJournal';
 import type { HistoriqueEau } from './types';
 
 const mesures = ['Temp.', 'O₂', 'pH', 'NH₃/NH₄', 'NO₂', 'Secchi', 'Renouv.'];
+const sansCourbe = 'Au moins deux relevés de cette mesure sont nécessaires pour tracer la courbe.';
 
 export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId: string; onFermer: () => void; onChange: () => void }) {
   return (
@@ -14,9 +15,9 @@ export function DialogueHistorique({ bassinId, onFermer, onChange }: { bassinId:
       graphiques={(h) => (
         <>
           <h3 class="chartHeading">Oxygène dissous</h3>
-          <CourbeMesures points={h.oxygene} unite="mg/L" hauteur={150} />
+          <CourbeMesures points={h.oxygene} unite="mg/L" hauteur={150} seuils={h.seuils.oxygene} titre="Oxygène dissous" vide={sansCourbe} />
           <h3 class="chartHeading">Température</h3>
-          <CourbeMesures points={h.temperature} unite="°C" hauteur={150} />
+          <CourbeMesures points={h.temperature} unite="°C" hauteur={150} seuils={h.seuils.temperature} titre="Température" vide={sansCourbe} />
         </>
       )}
       classeTableau="historyTable"

@@ -1,11 +1,12 @@
 // "Nouveau relevé": a pond, a date and time, the measures taken (the others stay empty).
 import { useState } from 'preact/hooks';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
+import { ChampDate, ChampHeure, ChampNombre } from '../../components/champs';
 import type { NouveauReleve, VueEau } from './types';
 
 export function FormulaireReleve({ vue, bassinId, onFermer, onFait }: { vue: VueEau; bassinId: string; onFermer: () => void; onFait: () => void }) {
   const [fiche, setFiche] = useState<NouveauReleve>({ ...vue.nouveau, bassinId });
-  const { envoyer, envoi, marque, marquer } = useEnvoi(onFait, onFermer);
+  const { envoyer, envoi, marque, marquer, refus } = useEnvoi(onFait, onFermer);
   const changer = (champ: string, valeur: string) => setFiche((f) => ({ ...f, [champ]: valeur }));
   const espece = vue.options.bassins.find((b) => b.id === fiche.bassinId)?.espece ?? '—';
 
@@ -21,19 +22,19 @@ export function FormulaireReleve({ vue, bassinId, onFermer, onFait }: { vue: Vue
   };
 
   return (
-    <DialogueFormulaire eyebrow="MODULE QUALITÉ DE L’EAU" titre="Nouveau relevé" onFermer={onFermer} onEnregistrer={enregistrer} enCours={envoi} libelleEnregistrer="Enregistrer le relevé">
-      <Champ libelle="Bassin">
+    <DialogueFormulaire eyebrow="MODULE QUALITÉ DE L’EAU" titre="Nouveau relevé" onFermer={onFermer} onEnregistrer={enregistrer} enCours={envoi} refus={refus} libelleEnregistrer="Enregistrer le relevé">
+      <Champ nom="bassinId" libelle="Bassin">
         <ListeChoix valeur={fiche.bassinId ?? ''} vide="Choisir un bassin" choix={vue.options.bassins} onChoix={(id) => changer('bassinId', id)} {...marque('bassinId')} />
       </Champ>
-      <Champ libelle="Date">
-        <input type="date" value={fiche.date} max={vue.aujourdhui} {...marque('date')} onInput={(e) => changer('date', e.currentTarget.value)} />
+      <Champ nom="date" libelle="Date">
+        <ChampDate valeur={fiche.date} {...marque('date')} onValeur={(v) => changer('date', v)} />
       </Champ>
-      <Champ libelle="Heure">
-        <input type="time" value={fiche.heure} {...marque('heure')} onInput={(e) => changer('heure', e.currentTarget.value)} />
+      <Champ nom="heure" libelle="Heure">
+        <ChampHeure valeur={fiche.heure} {...marque('heure')} onValeur={(v) => changer('heure', v)} />
       </Champ>
       {vue.options.mesures.map((m) => (
-        <Champ key={m.cle} libelle={m.libelle}>
-          <input inputMode="decimal" value={fiche[m.cle] ?? ''} placeholder="non mesuré" {...marque(m.cle)} onInput={(e) => changer(m.cle, e.currentTarget.value)} />
+        <Champ nom={m.cle} key={m.cle} libelle={m.libelle}>
+          <ChampNombre valeur={fiche[m.cle] ?? ''} placeholder="non mesuré" {...marque(m.cle)} onValeur={(v) => changer(m.cle, v)} />
         </Champ>
       ))}
       <Champ libelle="Observations" pleineLargeur>

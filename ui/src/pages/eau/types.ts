@@ -1,6 +1,6 @@
 // What "eau.page" and "eau.historique" answer.
 import type { CarteStat } from '../../components';
-import type { PointMesure } from '../../components/courbeMesures';
+import type { PointMesure, Seuil } from '../../components/courbeMesures';
 
 export interface LigneEau {
   id: string;
@@ -33,5 +33,6 @@ export interface HistoriqueEau {
   titre: string;
   oxygene: PointMesure[];
   temperature: PointMesure[];
+  seuils: { oxygene: Seuil[]; temperature: Seuil[] }; // the limits of the pond's species
   lignes: { id: string; code: string; date: string; valeurs: string[]; confirmation: string }[];
 }

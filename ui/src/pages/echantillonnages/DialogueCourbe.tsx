@@ -8,7 +8,7 @@ export function DialogueCourbe({ lotId, onFermer, onChange }: { lotId: string; o
       eyebrow="COURBE DE CROISSANCE"
       largeur={860}
       journal={useDonneesPage('echantillonnages.courbe', { lotId })}
-      graphiques={(c) => <CourbeMesures points={c.points} />}
+      graphiques={(c) => <CourbeMesures points={c.points} seuils={c.seuils} />}
       classeTableau="dialogTable"
       colonnes={[
         { titre: 'Date', rendu: (l) => l.date },

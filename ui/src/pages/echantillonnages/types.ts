@@ -1,6 +1,6 @@
 // What "echantillonnages.page" and "echantillonnages.courbe" answer.
 import type { CarteStat } from '../../components';
-import type { PointMesure } from '../../components/courbeMesures';
+import type { PointMesure, Seuil } from '../../components/courbeMesures';
 
 export interface LigneCroissance {
   id: string;
@@ -44,5 +44,6 @@ export interface VueEchantillonnages {
 export interface CourbeLot {
   titre: string;
   points: PointMesure[];
+  seuils: Seuil[]; // the batch's target weight
   lignes: { id: string; code: string; date: string; peses: string; poidsMoyen: string; taille: string; observations: string; confirmation: string }[];
 }

@@ -2,6 +2,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
+import { ChampDate, ChampNombre } from '../../components/champs';
 import { tablesDeReference, type TablesDeReference } from '../../references';
 import type { FicheLot, LigneLot, VueLots } from './types';
 
@@ -23,7 +24,7 @@ export function FormulaireLot({
   const edition = ligne !== null;
   const [fiche, setFiche] = useState<FicheLot>(() => ({ ...(ligne ? ligne.fiche : vue.nouveau) }));
   const [refs, setRefs] = useState<TablesDeReference | null>(null);
-  const { envoyer, envoi, marque } = useEnvoi<VueLots>((v) => v && onFait(v), onFermer, page);
+  const { envoyer, envoi, marque, refus } = useEnvoi<VueLots>((v) => v && onFait(v), onFermer, page);
   useEffect(() => {
     tablesDeReference().then(setRefs, () => setRefs(null));
   }, []);
@@ -44,11 +45,12 @@ export function FormulaireLot({
       titre={edition ? 'Modifier le lot' : 'Nouvel empoissonnement'}
       onFermer={onFermer}
       onEnregistrer={enregistrer}
+      refus={refus}
       enCours={envoi || sansBassin || vue.options.fermes.length === 0}
       libelleEnregistrer={edition ? 'Enregistrer les modifications' : 'Enregistrer l’empoissonnement'}
     >
       {sansBassin && <p class="formWarning fullWidth">Créez d’abord un bassin dans le module Bassins & cages.</p>}
-      <Champ libelle="Nom du lot">
+      <Champ nom="nom" libelle="Nom du lot">
         <input value={fiche.nom} placeholder="Ex. Tilapia mâles – cycle de saison sèche" {...marque('nom')} onInput={(e) => changer('nom', e.currentTarget.value)} />
       </Champ>
       <Champ libelle="Espèce">
@@ -86,10 +88,10 @@ export function FormulaireLot({
           ))}
         </select>
       </Champ>
-      <Champ libelle="Ferme">
+      <Champ nom="fermeId" libelle="Ferme">
         <ListeChoix valeur={fiche.fermeId} vide="Sélectionner une ferme" choix={vue.options.fermes} onChoix={(id) => changer('fermeId', id)} {...marque('fermeId')} />
       </Champ>
-      <Champ libelle={edition ? 'Bassin (changer par un transfert)' : 'Bassin'}>
+      <Champ nom="bassinId" libelle={edition ? 'Bassin (changer par un transfert)' : 'Bassin'}>
         <ListeChoix
           valeur={fiche.bassinId}
           vide="Sélectionner un bassin"
@@ -102,17 +104,17 @@ export function FormulaireLot({
           }}
         />
       </Champ>
-      <Champ libelle="Date d’empoissonnement">
-        <input type="date" value={fiche.dateEmpoissonnement} max={vue.aujourdhui} {...marque('dateEmpoissonnement')} onInput={(e) => changer('dateEmpoissonnement', e.currentTarget.value)} />
+      <Champ nom="dateEmpoissonnement" libelle="Date d’empoissonnement">
+        <ChampDate valeur={fiche.dateEmpoissonnement} {...marque('dateEmpoissonnement')} onValeur={(v) => changer('dateEmpoissonnement', v)} />
       </Champ>
-      <Champ libelle="Nombre de poissons">
-        <input type="number" min="1" step="1" value={fiche.nombreInitial} {...marque('nombreInitial')} onInput={(e) => changer('nombreInitial', e.currentTarget.value)} />
+      <Champ nom="nombreInitial" libelle="Nombre de poissons">
+        <ChampNombre valeur={fiche.nombreInitial} {...marque('nombreInitial')} onValeur={(v) => changer('nombreInitial', v)} />
       </Champ>
-      <Champ libelle="Poids moyen à l’empoissonnement (g)">
-        <input type="number" min="0" step="any" value={fiche.poidsMoyenInitial} {...marque('poidsMoyenInitial')} onInput={(e) => changer('poidsMoyenInitial', e.currentTarget.value)} />
+      <Champ nom="poidsMoyenInitial" libelle="Poids moyen à l’empoissonnement (g)">
+        <ChampNombre valeur={fiche.poidsMoyenInitial} {...marque('poidsMoyenInitial')} onValeur={(v) => changer('poidsMoyenInitial', v)} />
       </Champ>
-      <Champ libelle="Poids moyen visé à la récolte (g)">
-        <input type="number" min="0" step="any" value={fiche.poidsCible} {...marque('poidsCible')} onInput={(e) => changer('poidsCible', e.currentTarget.value)} />
+      <Champ nom="poidsCible" libelle="Poids moyen visé à la récolte (g)">
+        <ChampNombre valeur={fiche.poidsCible} {...marque('poidsCible')} onValeur={(v) => changer('poidsCible', v)} />
       </Champ>
       <Champ libelle="Origine">
         <select value={fiche.origine} onChange={(e) => changer('origine', e.currentTarget.value)}>

@@ -2,6 +2,7 @@
 import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
+import { ChampDate } from '../../components/champs';
 import type { LigneLot, VueLots } from './types';
 
 interface Proprietes {
@@ -19,8 +20,8 @@ function useMouvement({ vue, page, onFait, onFermer }: Proprietes) {
   const envoi = useEnvoi<VueLots>((v) => v && onFait(v), onFermer, page);
   const champs = (placeholder: string) => (
     <>
-      <Champ libelle="Date">
-        <input type="date" value={date} max={vue.aujourdhui} {...envoi.marque('date')} onInput={(e) => setDate(e.currentTarget.value)} />
+      <Champ nom="date" libelle="Date">
+        <ChampDate valeur={date} {...envoi.marque('date')} onValeur={setDate} />
       </Champ>
       <Champ libelle="Motif" pleineLargeur>
         <textarea rows={2} value={motif} placeholder={placeholder} onInput={(e) => setMotif(e.currentTarget.value)} />
@@ -40,12 +41,13 @@ export function DialogueTransfert(p: Proprietes) {
       eyebrow="TRANSFERT"
       titre={`Transférer ${ligne.code}`}
       onFermer={p.onFermer}
+      refus={m.refus}
       onEnregistrer={() => void m.envoyer('lots.transferer', { id: ligne.id, versBassinId: vers, date: m.date, motif: m.motif })}
       enCours={m.envoi || !vers}
       libelleEnregistrer="Transférer"
     >
       <p class="formText fullWidth">{`Bassin actuel : ${ligne.bassin}. L’ancien bassin passera en assec.`}</p>
-      <Champ libelle="Bassin de destination">
+      <Champ nom="versBassinId" libelle="Bassin de destination">
         <ListeChoix valeur={vers} vide="Choisir un bassin" choix={destinations.map((b) => ({ ...b, desactive: b.enAssec }))} onChoix={setVers} {...m.marque('versBassinId')} />
       </Champ>
       {m.champs('Ex. passage en grossissement, vidange de l’étang')}
@@ -62,6 +64,7 @@ export function DialogueCloture(p: Proprietes) {
       eyebrow="CLÔTURE"
       titre={`Clôturer ${ligne.code}`}
       onFermer={p.onFermer}
+      refus={m.refus}
       onEnregistrer={() => void m.envoyer('lots.cloturer', { id: ligne.id, issue, date: m.date, motif: m.motif })}
       enCours={m.envoi}
       libelleEnregistrer="Clôturer le lot"

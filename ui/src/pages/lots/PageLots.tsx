@@ -59,7 +59,7 @@ export function PageLots() {
   const supprimer = async (l: LigneLot) => {
     const r = await executerAction<VueLots>('lots.supprimer', { id: l.id, page: argumentsPage });
     if (r.etat === 'fait' && r.vue) remplacer(r.vue);
-    afficherNoticePage(r.notice);
+    afficherNoticePage(r.notice, r.etat !== 'fait');
     fermer();
   };
 

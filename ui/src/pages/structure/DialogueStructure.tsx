@@ -31,7 +31,7 @@ export function DialogueStructure({ structure, onFermer, onEnregistre }: Proprie
       afficherNotice(r.notice);
       onEnregistre();
     } catch (e) {
-      afficherNotice((e as Error).message);
+      afficherNotice((e as Error).message, true);
       onFermer();
     } finally {
       setEnvoi(false);
