@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/oversight/rapports/noms.hpp"
+#include "core/registre/arguments.hpp"
 #include "core/store/refus.hpp"
 #include "core/sauvegarde/document.hpp"
 #include "host/erreur_systeme.hpp"
@@ -18,12 +19,6 @@ namespace kemora {
 namespace {
 constexpr std::string_view debutSauvegarde = R"({"format":"kemora-sauvegarde")";
 constexpr std::string_view debutHtml = "<!doctype html>";
-
-// Every argument is a JSON text; a missing or other value reads as empty and fails its check.
-std::string_view texte(const json::object& args, std::string_view nom) {
-  const json::value* v = args.if_contains(nom);
-  return v && v->is_string() ? std::string_view(v->get_string()) : std::string_view();
-}
 
 std::string affichage(const fs::path& chemin) {
   const auto u8 = chemin.u8string();
@@ -93,7 +88,7 @@ fs::path CommandesFichiers::dossierSauvegardes() {
 }
 
 json::object CommandesFichiers::sauvegarder(const json::object& args) {
-  Fichier f = ecrire(texte(args, "contenu"), texte(args, "horodatage"), texte(args, "motif"));
+  Fichier f = ecrire(texteArgument(args, "contenu"), texteArgument(args, "horodatage"), texteArgument(args, "motif"));
   return json::object{{"path", std::move(f.chemin)}, {"dossier", std::move(f.dossier)}};
 }
 
@@ -170,8 +165,8 @@ fs::path telechargements(Plateforme& p, std::string_view erreurAbsent) {
 }  // namespace
 
 std::string CommandesFichiers::enregistrerCsv(const json::object& args) {
-  const auto stem = stemDuRapport(texte(args, "filename"), ".csv");
-  const std::string_view contenu = texte(args, "content");
+  const auto stem = stemDuRapport(texteArgument(args, "filename"), ".csv");
+  const std::string_view contenu = texteArgument(args, "content");
   if (!stem || contenu.size() > 8'000'000) throw Refus("Nom de CSV invalide ou contenu trop volumineux");
   const fs::path dossier = telechargements(plateforme_, "Dossier Téléchargements introuvable");
   const fs::path chemin =
@@ -182,8 +177,8 @@ std::string CommandesFichiers::enregistrerCsv(const json::object& args) {
 }
 
 json::object CommandesFichiers::enregistrerPdf(const json::object& args) {
-  const auto stem = stemDuRapport(texte(args, "filename"), ".pdf");
-  const std::string_view b64 = texte(args, "contentB64");
+  const auto stem = stemDuRapport(texteArgument(args, "filename"), ".pdf");
+  const std::string_view b64 = texteArgument(args, "contentB64");
   if (!stem || b64.size() > 20'000'000) throw Refus("Nom de PDF invalide ou contenu trop volumineux");
 
   std::string octets(b64.size() / 4 * 3 + 3, '\0');
@@ -204,7 +199,7 @@ json::object CommandesFichiers::enregistrerPdf(const json::object& args) {
 }
 
 void CommandesFichiers::ouvrirRapport(const json::object& args) {
-  const std::string_view html = texte(args, "html");
+  const std::string_view html = texteArgument(args, "html");
   if (!estHtml(html, 4'000'000)) throw Refus("Rapport HTML invalide ou trop volumineux");
   const fs::path dossier = dossierCree(plateforme_.dossierTemporaire() / "kemora-pisci-rapports", "Dossier de rapports");
   const fs::path chemin = dossier / ("rapport-" + std::to_string(plateforme_.numeroProcessus()) + "-" +
@@ -216,11 +211,11 @@ void CommandesFichiers::ouvrirRapport(const json::object& args) {
 }
 
 void CommandesFichiers::ouvrirDocumentCommercial(const json::object& args) {
-  const std::string_view html = texte(args, "html");
+  const std::string_view html = texteArgument(args, "html");
   if (!estHtml(html, 2'000'000)) throw Refus("Document HTML invalide ou trop volumineux");
-  const std::string_view reference = texte(args, "reference");
+  const std::string_view reference = texteArgument(args, "reference");
   if (!referenceValide(reference)) throw Refus("Référence de document invalide");
-  const auto type = nomDuType(texte(args, "kind"));
+  const auto type = nomDuType(texteArgument(args, "kind"));
   if (!type) throw Refus("Type de document invalide");
 
   const fs::path dossier =

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/store/dates.hpp"
 #include "core/store/horloge.hpp"
 #include "core/store/json_texte.hpp"
 
@@ -33,23 +34,7 @@ std::string Alea::identifiant() {
   return t;
 }
 
-std::int64_t jourDe(std::string_view d) {
-  auto n = [&](std::size_t i, std::size_t k) {
-    int v = 0;
-    for (std::size_t j = i; j < i + k; ++j) v = v * 10 + (d[j] - '0');
-    return v;
-  };
-  return joursDepuisEpoque(n(0, 4), static_cast<unsigned>(n(5, 2)), static_cast<unsigned>(n(8, 2)));
-}
-
-std::string date(std::int64_t jour) {
-  int a;
-  unsigned m, j;
-  dateDepuisJours(jour, a, m, j);
-  char t[11];
-  std::snprintf(t, sizeof t, "%04d-%02u-%02u", a, m, j);
-  return t;
-}
+std::int64_t jourDe(std::string_view dateOuInstant) { return jourDeLaDate(dateOuInstant.substr(0, 10)).value(); }
 
 std::string instant(std::int64_t jour, int minute) {
   return texteIso((jour * 1440 + minute) * 60'000LL + (minute * 7919 % 1000));

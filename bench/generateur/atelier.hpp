@@ -35,9 +35,9 @@ class Alea {
   std::uint64_t etat_;
 };
 
-// Days since 1970-01-01 ⇄ YYYY-MM-DD; an ISO UTC instant at a minute of a day.
-std::int64_t jourDe(std::string_view date);
-std::string date(std::int64_t jour);
+// Day number of a date or of an instant's date (the core's calendar: texteDate goes back);
+// an ISO UTC instant at a minute of a day.
+std::int64_t jourDe(std::string_view dateOuInstant);
 std::string instant(std::int64_t jour, int minute);
 double arrondi(double x, int decimales);
 

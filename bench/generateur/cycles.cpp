@@ -5,6 +5,7 @@
 
 #include "bench/generateur/atelier.hpp"
 #include "bench/generateur/noms.hpp"
+#include "core/store/dates.hpp"
 #include "core/store/references.hpp"
 
 namespace kemora::generateur::detail {
@@ -73,7 +74,7 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme, const json::object& b
       const std::int64_t jour = std::min(t + r.entre(25, 60), dernierJour);
       const json::object& vers = *voisins[static_cast<std::size_t>(r.entre(0, static_cast<int>(voisins.size()) - 1))];
       transferts.push_back(json::object{{"id", r.identifiant()},
-                                        {"date", date(jour)},
+                                        {"date", texteDate(jour)},
                                         {"deBassinId", bassinId},
                                         {"versBassinId", vers.at("id")},
                                         {"motif", r.chance(0.5) ? "Desserrage" : ""}});
@@ -95,7 +96,7 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme, const json::object& b
     json::object lot{
         {"id", lotId},
         {"code", "LOT-0000"},
-        {"nom", std::string(espece) + " " + std::string(bassin.at("nom").get_string()) + " (" + date(t).substr(0, 7) + ")"},
+        {"nom", std::string(espece) + " " + std::string(bassin.at("nom").get_string()) + " (" + texteDate(t).substr(0, 7) + ")"},
         {"espece", espece},
         {"souche", figuresEspece(espece).souches.empty() || r.chance(0.3)
                        ? std::string_view()
@@ -105,12 +106,12 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme, const json::object& b
         {"bassinId", bassinId},
         {"origine", origine},
         {"fournisseur", origine == "Achat" ? r.parmi(fournisseurs) : std::string_view()},
-        {"dateEmpoissonnement", date(t)},
+        {"dateEmpoissonnement", texteDate(t)},
         {"nombreInitial", std::max(50.0, std::round(surface * densitePoissons(type) * r.reel(0.7, 1.2) / 50) * 50)},
         {"poidsMoyenInitial", poidsInitial},
         {"poidsCible", poidsCible},
         {"statut", statut},
-        {"dateFin", enCours ? std::string() : date(cloture)},
+        {"dateFin", enCours ? std::string() : texteDate(cloture)},
         {"transferts", std::move(transferts)},
         {"responsable", ferme.at("responsable")},
         {"observations", statut == "Perdu" ? "Mortalité massive après une chute d’oxygène" : ""},

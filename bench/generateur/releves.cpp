@@ -6,6 +6,7 @@
 
 #include "bench/generateur/atelier.hpp"
 #include "bench/generateur/noms.hpp"
+#include "core/store/dates.hpp"
 
 namespace kemora::generateur::detail {
 
@@ -20,7 +21,7 @@ void echantillonnages(Atelier& a, const Cycle& c) {
               json::object{{"id", r.identifiant()},
                            {"code", "ECH-0000"},
                            {"lotId", c.lotId},
-                           {"date", date(d)},
+                           {"date", texteDate(d)},
                            {"nbPeses", nb},
                            {"poidsTotal", total},
                            {"poidsMoyen", std::round(total / nb * 100) / 100},
@@ -45,7 +46,7 @@ void relevesEau(Atelier& a, const Activite& activite) {
               json::object{{"id", r.identifiant()},
                            {"code", "EAU-0000"},
                            {"bassinId", activite.bassinId},
-                           {"date", date(d)},
+                           {"date", texteDate(d)},
                            {"heure", h},
                            {"temperature", arrondi(27 + 5 * saison + r.reel(-1.5, 1.5) + (matin ? -1 : 1), 1)},
                            {"oxygene", mesure(0.9, arrondi(oxygene, 1))},

@@ -17,6 +17,13 @@ std::int64_t jourDeLInstant(std::int64_t ms) {
   return j;
 }
 
+int chiffres(std::string_view t, std::size_t pos, std::size_t n) {
+  int v = 0;
+  for (std::size_t i = pos; i < pos + n; ++i) v = v * 10 + (t[i] - '0');
+  return v;
+}
+}  // namespace
+
 std::string texteDate(std::int64_t jours) {
   int a;
   unsigned m, j;
@@ -26,14 +33,7 @@ std::string texteDate(std::int64_t jours) {
   return tampon;
 }
 
-int chiffres(std::string_view t, std::size_t pos, std::size_t n) {
-  int v = 0;
-  for (std::size_t i = pos; i < pos + n; ++i) v = v * 10 + (t[i] - '0');
-  return v;
-}
-
-// Day number of a well-formed date; a month or day out of range rolls over as a calendar
-// does (2024-02-30 is 2024-03-01), since date inputs never produce one.
+// Out-of-range months and days roll over (2024-02-30 is 2024-03-01): date inputs never make one.
 std::optional<std::int64_t> jourDeLaDate(std::string_view date) {
   if (!dateBienFormee(date)) return std::nullopt;
   const int annee = chiffres(date, 0, 4), mois = chiffres(date, 5, 2), jour = chiffres(date, 8, 2);
@@ -42,7 +42,6 @@ std::optional<std::int64_t> jourDeLaDate(std::string_view date) {
   const unsigned m = static_cast<unsigned>(total - a * 12 + 1);
   return joursDepuisEpoque(a, m, 1) + jour - 1;
 }
-}  // namespace
 
 std::string dateDuJour(const Horloge& horloge) {
   const std::int64_t ms = horloge.maintenantMs();

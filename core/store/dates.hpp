@@ -7,6 +7,7 @@
 // A text not of the exact form dddd-dd-dd is malformed for every function here.
 #include <boost/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ bool dateBienFormee(std::string_view date);
 // A well-formed date that is a day of the calendar: year 0001 or later, month 01 to 12, and a
 // day the month has (2024-02-29 yes, 2025-02-29 no).
 bool dateReelle(std::string_view date);
+
+// Day number (days since 1970-01-01) of a well-formed date, nothing when malformed; a month
+// or day out of range rolls over as a calendar does. texteDate is its inverse.
+std::optional<std::int64_t> jourDeLaDate(std::string_view date);
+std::string texteDate(std::int64_t jours);
 
 // The date that many days later (earlier when negative), the days rounded to the nearest
 // whole number; the empty text for a malformed date or a non-finite number of days.

@@ -103,6 +103,17 @@ INSTANTIATE_TEST_SUITE_P(Cas, Ecart,
                                            CasEcart{"passageHeureEte", "2024-03-30", "2024-04-01", 2}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+// ---- day numbers, which the data-set generator counts in ----
+TEST(JourDeLaDate, numerosDepuis1970EtRetour) {
+  EXPECT_EQ(jourDeLaDate("1970-01-01"), 0);
+  EXPECT_EQ(jourDeLaDate("1969-12-31"), -1);
+  EXPECT_EQ(jourDeLaDate("2025-06-14"), 20253);
+  EXPECT_EQ(jourDeLaDate("2024-02-30"), jourDeLaDate("2024-03-01"));  // rolls over as a calendar does
+  for (const char* d : {"2025-6-14", "2025-06-14T10:00:00Z", ""}) EXPECT_FALSE(jourDeLaDate(d)) << d;
+  for (const char* d : {"1970-01-01", "2024-02-29", "2025-06-14", "0001-01-01", "9999-12-31"})
+    EXPECT_EQ(texteDate(jourDeLaDate(d).value()), d);
+}
+
 // ---- afficherDate ----
 TEST(DateReelle, jourDuCalendrierSeulement) {
   for (const char* d : {"2024-02-29", "2000-02-29", "2025-12-31", "2025-04-30", "0001-01-01"})

@@ -8,6 +8,7 @@
 //     actions={(l) => <BoutonsActions onModifier={() => modifier(l)} onSupprimer={() => setASupprimer(l)} />} />
 import type { ComponentChildren } from 'preact';
 import { Bouton } from './Bouton';
+import { DeuxLignes } from './DeuxLignes';
 
 export interface Colonne<T> {
   titre: string;
@@ -74,10 +75,7 @@ export function CelluleIdentite({ nom, detail, icone }: { nom: string; detail?: 
       <span class="avatar" aria-hidden="true">
         {icone ?? (initiales(nom) || '?')}
       </span>
-      <span class="identityText">
-        <strong>{nom}</strong>
-        {detail && <small>{detail}</small>}
-      </span>
+      <DeuxLignes forme="identite" haut={<strong>{nom}</strong>} bas={detail} />
     </div>
   );
 }

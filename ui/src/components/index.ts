@@ -22,4 +22,4 @@ export { RegistresIllisibles } from './registre/RegistresIllisibles';
 export { useCadre } from '../frame/contexte';
 export { PageRegistreMetier } from './registre/PageRegistreMetier';
 export type { DescriptionRegistre, DescriptionChamp, LigneRegistre, VueRegistre, Fiche } from './registre/types';
-export { DeuxLignes } from './registre/DeuxLignes';
+export { DeuxLignes } from './DeuxLignes';

@@ -5,6 +5,7 @@ import {
   Bouton,
   CartesStats,
   ChargementPage,
+  DeuxLignes,
   EnteteRegistre,
   EtatVide,
   LigneAide,
@@ -66,20 +67,14 @@ export function PageEau() {
               {
                 titre: 'Bassin',
                 rendu: (l) => (
-                  <div class="cellStack">
-                    <strong>{l.nom}</strong>
-                    <small>{l.sousTitre}</small>
-                  </div>
+                  <DeuxLignes forme="pile" haut={<strong>{l.nom}</strong>} bas={l.sousTitre} />
                 ),
               },
               {
                 titre: 'Dernier relevé',
                 rendu: (l) =>
                   l.dernier ? (
-                    <div class="cellStack">
-                      <span>{l.dernier}</span>
-                      <small>{l.age}</small>
-                    </div>
+                    <DeuxLignes forme="pile" haut={<span>{l.dernier}</span>} bas={l.age} />
                   ) : (
                     <BadgeStatut texte="Aucun" />
                   ),
@@ -89,20 +84,14 @@ export function PageEau() {
                 rendu: (l: LigneEau) => {
                   const m = l.mesures[i]!;
                   return (
-                    <div class="cellStack">
-                      <span>{m.valeur}</span>
-                      {m.date && <small>{m.date}</small>}
-                    </div>
+                    <DeuxLignes forme="pile" haut={<span>{m.valeur}</span>} bas={m.date} />
                   );
                 },
               })),
               {
                 titre: 'État',
                 rendu: (l) => (
-                  <div class="cellStack">
-                    <span class={classesNiveau[l.niveau]}>{l.niveau}</span>
-                    {l.constats && <small class="findings">{l.constats}</small>}
-                  </div>
+                  <DeuxLignes forme="pile" haut={<span class={classesNiveau[l.niveau]}>{l.niveau}</span>} bas={l.constats} classeBas="findings" />
                 ),
               },
             ]}

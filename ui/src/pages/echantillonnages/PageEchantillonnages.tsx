@@ -5,6 +5,7 @@ import {
   Bouton,
   CartesStats,
   ChargementPage,
+  DeuxLignes,
   EnteteRegistre,
   EtatVide,
   LigneAide,
@@ -76,19 +77,13 @@ export function PageEchantillonnages() {
               {
                 titre: 'Lot',
                 rendu: (l) => (
-                  <div class="cellStack">
-                    <strong>{l.libelle}</strong>
-                    <small>{l.echantillonnages}</small>
-                  </div>
+                  <DeuxLignes forme="pile" haut={<strong>{l.libelle}</strong>} bas={l.echantillonnages} />
                 ),
               },
               {
                 titre: 'Espèce / âge du lot',
                 rendu: (l) => (
-                  <div class="cellStack">
-                    <span>{l.espece}</span>
-                    <small>{l.age}</small>
-                  </div>
+                  <DeuxLignes forme="pile" haut={<span>{l.espece}</span>} bas={l.age} />
                 ),
               },
               { titre: 'Bassin', rendu: (l) => l.bassin },
@@ -96,10 +91,7 @@ export function PageEchantillonnages() {
               {
                 titre: 'Poids moyen',
                 rendu: (l) => (
-                  <div class="cellStack">
-                    <strong>{l.poidsMoyen}</strong>
-                    <small>{l.vise}</small>
-                  </div>
+                  <DeuxLignes forme="pile" haut={<strong>{l.poidsMoyen}</strong>} bas={l.vise} />
                 ),
               },
               {
@@ -110,10 +102,7 @@ export function PageEchantillonnages() {
               {
                 titre: 'Biomasse',
                 rendu: (l) => (
-                  <div class="cellStack">
-                    <span>{l.biomasse}</span>
-                    <small>{l.effectif}</small>
-                  </div>
+                  <DeuxLignes forme="pile" haut={<span>{l.biomasse}</span>} bas={l.effectif} />
                 ),
               },
               {
@@ -122,10 +111,7 @@ export function PageEchantillonnages() {
                   l.pret ? (
                     <BadgeStatut texte="Prêt" actif />
                   ) : l.recolte ? (
-                    <div class="cellStack">
-                      <span>{l.recolte}</span>
-                      <small>{l.dans}</small>
-                    </div>
+                    <DeuxLignes forme="pile" haut={<span>{l.recolte}</span>} bas={l.dans} />
                   ) : (
                     '—'
                   ),

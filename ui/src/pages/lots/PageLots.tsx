@@ -5,7 +5,9 @@ import {
   BarreFiltres,
   Bouton,
   CartesStats,
+  CelluleIdentite,
   ChargementPage,
+  DeuxLignes,
   DialogueConfirmation,
   EnteteRegistre,
   EtatVide,
@@ -29,15 +31,6 @@ type Ouvert =
   | { quoi: 'formulaire'; ligne: LigneLot | null }
   | { quoi: 'fiche' | 'transfert' | 'cloture' | 'suppression'; ligne: LigneLot }
   | null;
-
-function Cellule({ haut, bas, classeBas }: { haut: string; bas?: string; classeBas?: string }) {
-  return (
-    <div class="cellStack">
-      <span>{haut}</span>
-      {bas && <small class={classeBas}>{bas}</small>}
-    </div>
-  );
-}
 
 export function PageLots() {
   const { afficherNoticePage, effacerNoticePage } = useCadre();
@@ -100,30 +93,17 @@ export function PageLots() {
               { titre: 'Code', rendu: (l) => l.code },
               {
                 titre: 'Lot',
-                rendu: (l) => (
-                  <div class="identityCell">
-                    <span class="avatar" aria-hidden="true">
-                      {l.icone}
-                    </span>
-                    <span class="identityText">
-                      <strong>{l.nom}</strong>
-                      <small>{l.sousTitre}</small>
-                    </span>
-                  </div>
-                ),
+                rendu: (l) => <CelluleIdentite nom={l.nom} detail={l.sousTitre} icone={l.icone} />,
               },
-              { titre: 'Bassin', rendu: (l) => <Cellule haut={l.bassin} bas={l.empoissonne} /> },
-              { titre: 'Effectif', rendu: (l) => <Cellule haut={l.effectif} bas={l.depart} /> },
-              { titre: 'Survie', rendu: (l) => <Cellule haut={l.survie} bas={l.morts} /> },
-              { titre: 'Poids moyen', rendu: (l) => <Cellule haut={l.poidsMoyen} bas={l.objectif} /> },
-              { titre: 'Biomasse', rendu: (l) => <Cellule haut={l.biomasse} bas={l.densite} /> },
+              { titre: 'Bassin', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.bassin}</span>} bas={l.empoissonne} /> },
+              { titre: 'Effectif', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.effectif}</span>} bas={l.depart} /> },
+              { titre: 'Survie', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.survie}</span>} bas={l.morts} /> },
+              { titre: 'Poids moyen', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.poidsMoyen}</span>} bas={l.objectif} /> },
+              { titre: 'Biomasse', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.biomasse}</span>} bas={l.densite} /> },
               {
                 titre: 'Statut',
                 rendu: (l) => (
-                  <div class="cellStack">
-                    <BadgeStatut texte={l.statut} actif={l.enCours} />
-                    {l.delaiAttente && <small class="withdrawalNote">{l.delaiAttente}</small>}
-                  </div>
+                  <DeuxLignes forme="pile" haut={<BadgeStatut texte={l.statut} actif={l.enCours} />} bas={l.delaiAttente} classeBas="withdrawalNote" />
                 ),
               },
             ]}
