@@ -6,7 +6,8 @@
 namespace kemora {
 
 namespace {
-constexpr std::size_t longueurEmpreinte = 64;
+// Room for the header before `donnees`: the product, the date, the count and the digest.
+constexpr std::size_t placeEntete = 512;
 // Escaped text is hashed by pieces of this size: no second copy of a 60 MB member.
 constexpr std::size_t tailleMorceau = 1 << 20;
 }  // namespace
@@ -50,35 +51,41 @@ std::string empreinteDonnees(const json::object& donnees) {
 
 DocumentSauvegarde documentSauvegarde(Store& store) {
   DocumentSauvegarde d;
-  const std::vector<std::string> cles = store.clesSauvegardees();
-  for (const std::string& c : cles) d.enregistrements += store.nombreElements(c);
   d.creeLe = store.maintenantIso();
-  // The header is written as every other text, its digest left blank until `donnees` is written:
-  // the digest covers exactly the bytes of that member, so they are hashed where they lie.
-  d.texte = texteJson(json::object{
+  const std::vector<std::string> cles = store.clesSauvegardees();
+  // `donnees` is written first, behind room left for the header (which needs the record count
+  // found on the way), each table escaped straight from its rows; the digest covers exactly
+  // the bytes of that member and is taken where they lie. Any backup that can be restored fits
+  // the reserved size, so the text is never copied while it grows.
+  std::string& t = d.texte;
+  t.reserve(tailleMaxSauvegarde + placeEntete);
+  t.assign(placeEntete, ' ');
+  t += '{';
+  for (std::size_t i = 0; i < cles.size(); ++i) {
+    if (i > 0) t += ',';
+    ecrireChaineJson(t, cles[i]);
+    t += ":\"";
+    d.enregistrements += store.parcourirTexte(cles[i], [&t](std::string_view morceau) { ecrireContenuChaineJson(t, morceau); });
+    t += '"';
+  }
+  t += '}';
+  Sha256 sha;
+  sha.ajouter(std::string_view(t).substr(placeEntete));
+  std::string entete = texteJson(json::object{
       {"format", formatSauvegarde},
       {"versionFormat", 1},
       {"produit", json::object{{"id", produitId}, {"nom", produitNom}, {"version", produitVersion}}},
       {"creeLe", d.creeLe},
       {"enregistrements", d.enregistrements},
-      {"controle", std::string(longueurEmpreinte, '0')},
+      {"controle", sha.hex()},
   });
-  d.texte.pop_back();
-  const std::size_t controle = d.texte.size() - 1 - longueurEmpreinte;
-  d.texte += ",\"donnees\":";
-  const std::size_t debut = d.texte.size();
-  d.texte += '{';
-  for (std::size_t i = 0; i < cles.size(); ++i) {
-    if (i > 0) d.texte += ',';
-    ecrireChaineJson(d.texte, cles[i]);
-    d.texte += ':';
-    ecrireChaineJson(d.texte, store.lireTexte(cles[i]).value_or(std::string()));
-  }
-  d.texte += '}';
-  Sha256 sha;
-  sha.ajouter(std::string_view(d.texte).substr(debut));
-  d.texte.replace(controle, longueurEmpreinte, sha.hex());
-  d.texte += '}';
+  entete.pop_back();
+  entete += ",\"donnees\":";
+  t += '}';
+  if (entete.size() <= placeEntete)
+    t.replace(0, placeEntete, entete);
+  else
+    t = entete + t.substr(placeEntete);
   return d;
 }
 

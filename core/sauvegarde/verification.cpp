@@ -9,8 +9,9 @@ namespace kemora {
 SauvegardeVerifiee verifierSauvegarde(std::string_view contenu) {
   if (contenu.size() > tailleMaxSauvegarde) throw Refus("Fichier trop volumineux.");
 
+  // One block of memory for the whole document, released with it: 60 MB of texts in one parse.
   boost::system::error_code ec;
-  json::value valeur = analyserJson(contenu, ec);
+  json::value valeur = analyserJson(contenu, ec, json::make_shared_resource<json::monotonic_resource>());
   if (ec) throw Refus("Ce fichier n'est pas une sauvegarde KEMORA (format illisible).");
 
   const json::object* doc = valeur.if_object();
@@ -39,11 +40,10 @@ SauvegardeVerifiee verifierSauvegarde(std::string_view contenu) {
   if (!controle || !controle->is_string() || controle->get_string() != empreinteDonnees(tables))
     throw Refus("Sauvegarde endommagée ou modifiée : le contrôle d'intégrité a échoué. Rien n'a été restauré.");
 
-  SauvegardeVerifiee v;
-  v.tables = tables.size();
-  v.enregistrements = enregistrementsDesDonnees(tables);
-  v.sauvegarde = std::move(valeur.get_object());
-  return v;
+  const std::size_t nombreTables = tables.size();
+  const std::int64_t enregistrements = enregistrementsDesDonnees(tables);
+  // Moved whole, memory included: assigning to an object of other memory would copy it.
+  return SauvegardeVerifiee{std::move(valeur.get_object()), nombreTables, enregistrements};
 }
 
 }  // namespace kemora

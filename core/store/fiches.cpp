@@ -13,8 +13,10 @@ std::optional<std::string> idDeFiche(const json::value& fiche) {
 
 std::optional<std::vector<FicheTexte>> decouperEnFiches(std::string_view texte) {
   if (texte.size() < 2 || texte.front() != '[' || texte.back() != ']') return std::nullopt;
+  // Read only to be written again: one block of memory, released at once.
+  json::monotonic_resource memoire(texte.size() * 2);
   boost::system::error_code ec;
-  const json::value v = analyserJson(texte, ec);
+  const json::value v = analyserJson(texte, ec, &memoire);
   if (ec || !v.is_array()) return std::nullopt;
   std::vector<FicheTexte> fiches;
   fiches.reserve(v.get_array().size());

@@ -34,7 +34,9 @@ void ecrireNombre(std::string& sortie, double nombre) {
   const char* p = tampon;
   for (; p < fin && *p != 'e'; ++p)
     if (*p != '.') chiffres += *p;
-  const int exposant = std::atoi(p + 1);
+  // to_chars writes no terminating zero: the exponent is read within what it wrote, never past.
+  int exposant = 0;
+  std::from_chars(p + 1 + (p + 1 < fin && p[1] == '+'), fin, exposant);
   const int k = static_cast<int>(chiffres.size());
   const int n = exposant + 1;  // value = 0.chiffres × 10^n
   if (k <= n && n <= 21) {
@@ -102,9 +104,9 @@ struct Constructeur {
 
 }  // namespace
 
-json::value analyserJson(std::string_view texte, boost::system::error_code& ec) {
+json::value analyserJson(std::string_view texte, boost::system::error_code& ec, json::storage_ptr memoire) {
   json::basic_parser<Constructeur> analyseur(json::parse_options{});
-  analyseur.handler().pile.reset();
+  analyseur.handler().pile.reset(std::move(memoire));
   const std::size_t lu = analyseur.write_some(false, texte.data(), texte.size(), ec);
   if (!ec && lu < texte.size()) ec = json::error::extra_data;
   if (ec) return nullptr;
@@ -166,9 +168,8 @@ std::string texteNombre(double nombre) {
   return s;
 }
 
-void ecrireChaineJson(std::string& sortie, std::string_view texte) {
+void ecrireContenuChaineJson(std::string& sortie, std::string_view texte) {
   static constexpr char hex[] = "0123456789abcdef";
-  sortie += '"';
   // Runs of characters written as themselves are copied whole: backups escape whole tables.
   std::size_t debut = 0;
   for (std::size_t i = 0; i < texte.size(); ++i) {
@@ -191,6 +192,11 @@ void ecrireChaineJson(std::string& sortie, std::string_view texte) {
     }
   }
   sortie.append(texte.data() + debut, texte.size() - debut);
+}
+
+void ecrireChaineJson(std::string& sortie, std::string_view texte) {
+  sortie += '"';
+  ecrireContenuChaineJson(sortie, texte);
   sortie += '"';
 }
 

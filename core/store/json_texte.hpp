@@ -17,7 +17,7 @@ void ecrireTexteJson(std::string& sortie, const json::value& valeur);
 
 // Parses a JSON text with correctly rounded numbers (Boost.JSON 1.81's own parser may be
 // one unit off in the last place, which would change stored numbers at the next write).
-json::value analyserJson(std::string_view texte, boost::system::error_code& ec);
+json::value analyserJson(std::string_view texte, boost::system::error_code& ec, json::storage_ptr memoire = {});
 
 // Elements of the text when it is a JSON array; 0 for any other or unreadable text. Checks the
 // whole text without building it, so large tables are counted at reading speed.
@@ -28,5 +28,7 @@ std::string texteNombre(double nombre);
 
 // String content escaped as JSON.stringify does, with the surrounding quotes.
 void ecrireChaineJson(std::string& sortie, std::string_view texte);
+// The same without the quotes: a long text escaped piece by piece gives the same result.
+void ecrireContenuChaineJson(std::string& sortie, std::string_view texte);
 
 }  // namespace kemora

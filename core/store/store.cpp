@@ -164,6 +164,12 @@ json::object Store::lireObjet(std::string_view cle) {
 
 std::optional<std::string> Store::lireTexte(std::string_view cle) { return support_->lire(cle); }
 
+std::int64_t Store::parcourirTexte(std::string_view cle, const std::function<void(std::string_view)>& lecteur) {
+  const auto n = support_->parcourir(cle, lecteur);
+  if (!n) return 0;
+  return *n >= 0 ? *n : nombreElements(cle);
+}
+
 std::int64_t Store::nombreElements(std::string_view cle) {
   if (auto it = cache_.find(cle); it != cache_.end()) {
     const Entree& e = it->second;
@@ -172,10 +178,7 @@ std::int64_t Store::nombreElements(std::string_view cle) {
   }
   if (auto n = support_->nombreFiches(cle)) return *n;
   const auto texte = support_->lire(cle);
-  if (!texte || texte->empty()) return 0;
-  boost::system::error_code ec;
-  const json::value v = analyserJson(*texte, ec);
-  return !ec && v.is_array() ? static_cast<std::int64_t>(v.get_array().size()) : 0;
+  return texte ? elementsDuTableau(*texte) : 0;
 }
 
 bool Store::estEndommagee(std::string_view cle) {

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -73,6 +74,8 @@ class Store {
   std::optional<std::string> lireTexte(std::string_view cle);
   // Elements of the stored array without parsing a table kept as rows; 0 when not an array.
   std::int64_t nombreElements(std::string_view cle);
+  // The stored text in consecutive pieces, never assembled (backups); answers nombreElements.
+  std::int64_t parcourirTexte(std::string_view cle, const std::function<void(std::string_view)>& lecteur);
   // The stored text exists but cannot be read as the table it should be.
   bool estEndommagee(std::string_view cle);
 

@@ -3,6 +3,7 @@
 // of a list table; transactions. SQLite in the application; tests wrap it to refuse writes.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ class Support {
   virtual std::optional<Contenu> contenu(std::string_view cle) = 0;
   // Records of a table kept as rows; nothing for a verbatim text or an absent key.
   virtual std::optional<std::int64_t> nombreFiches(std::string_view cle) = 0;
+  // The key's text handed over in consecutive pieces (a table kept as rows: "[", each record,
+  // the commas, "]"), never assembled; answers its records, or -1 for a verbatim text, nothing
+  // for an absent key.
+  virtual std::optional<std::int64_t> parcourir(std::string_view cle,
+                                                const std::function<void(std::string_view)>& lecteur) = 0;
   virtual std::vector<std::string> cles() = 0;
 
   // Each write answers false when the medium refuses it; what was there stays.
@@ -65,6 +71,8 @@ class SupportSqlite final : public Support {
   std::optional<std::string> lire(std::string_view cle) override;
   std::optional<Contenu> contenu(std::string_view cle) override;
   std::optional<std::int64_t> nombreFiches(std::string_view cle) override;
+  std::optional<std::int64_t> parcourir(std::string_view cle,
+                                        const std::function<void(std::string_view)>& lecteur) override;
   std::vector<std::string> cles() override;
   bool ecrire(std::string_view cle, std::string_view texte) override;
   bool supprimer(std::string_view cle) override;

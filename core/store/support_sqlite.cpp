@@ -168,6 +168,28 @@ std::optional<std::int64_t> SupportSqlite::nombreFiches(std::string_view cle) {
   return sqlite3_column_int64(r.st, 0);
 }
 
+std::optional<std::int64_t> SupportSqlite::parcourir(std::string_view cle,
+                                                     const std::function<void(std::string_view)>& lecteur) {
+  std::string texte;
+  bool enFiches = false;
+  if (!entete(cle, &texte, &enFiches)) return std::nullopt;
+  if (!enFiches) {
+    lecteur(texte);
+    return -1;
+  }
+  Usage r(requete("SELECT texte FROM fiches WHERE cle=?1 ORDER BY position"));
+  if (!r) return std::nullopt;
+  r.texte(1, cle);
+  std::int64_t n = 0;
+  lecteur("[");
+  while (sqlite3_step(r.st) == SQLITE_ROW) {
+    if (n++ > 0) lecteur(",");
+    lecteur(r.colonne(0));
+  }
+  lecteur("]");
+  return n;
+}
+
 std::vector<std::string> SupportSqlite::cles() {
   std::vector<std::string> liste;
   Usage r(requete("SELECT cle FROM cles"));
@@ -176,32 +198,36 @@ std::vector<std::string> SupportSqlite::cles() {
   return liste;
 }
 
-bool SupportSqlite::ecrire(std::string_view cle, std::string_view texte) {
-  Usage lignes(requete("DELETE FROM fiches WHERE cle=?1"));
-  Usage r(requete("INSERT INTO cles(cle, texte) VALUES(?1, ?2) ON CONFLICT(cle) DO UPDATE SET texte=excluded.texte"));
+namespace {
+// Removes the key's rows, then runs the statement on its entry (?1 the key, ?2 the text when given).
+bool sansFiches(sqlite3_stmt* retrait, sqlite3_stmt* entree, std::string_view cle, std::optional<std::string_view> texte) {
+  Usage lignes(retrait);
+  Usage r(entree);
   if (!lignes || !r) return false;
   lignes.texte(1, cle);
   r.texte(1, cle);
-  r.texte(2, texte);
+  if (texte) r.texte(2, *texte);
   return lignes.fait() && r.fait();
+}
+}  // namespace
+
+// One text, so the statement is prepared once for every caller.
+constexpr const char* retraitFiches = "DELETE FROM fiches WHERE cle=?1";
+
+bool SupportSqlite::ecrire(std::string_view cle, std::string_view texte) {
+  return sansFiches(requete(retraitFiches),
+                    requete("INSERT INTO cles(cle, texte) VALUES(?1, ?2) ON CONFLICT(cle) DO UPDATE SET texte=excluded.texte"),
+                    cle, texte);
 }
 
 bool SupportSqlite::supprimer(std::string_view cle) {
-  Usage lignes(requete("DELETE FROM fiches WHERE cle=?1"));
-  Usage r(requete("DELETE FROM cles WHERE cle=?1"));
-  if (!lignes || !r) return false;
-  lignes.texte(1, cle);
-  r.texte(1, cle);
-  return lignes.fait() && r.fait();
+  return sansFiches(requete(retraitFiches), requete("DELETE FROM cles WHERE cle=?1"), cle, std::nullopt);
 }
 
 bool SupportSqlite::viderEnFiches(std::string_view cle) {
-  Usage lignes(requete("DELETE FROM fiches WHERE cle=?1"));
-  Usage r(requete("INSERT INTO cles(cle, texte) VALUES(?1, NULL) ON CONFLICT(cle) DO UPDATE SET texte=NULL"));
-  if (!lignes || !r) return false;
-  lignes.texte(1, cle);
-  r.texte(1, cle);
-  return lignes.fait() && r.fait();
+  return sansFiches(requete(retraitFiches),
+                    requete("INSERT INTO cles(cle, texte) VALUES(?1, NULL) ON CONFLICT(cle) DO UPDATE SET texte=NULL"),
+                    cle, std::nullopt);
 }
 
 bool SupportSqlite::ecrireFiche(std::string_view cle, std::int64_t position, const std::optional<std::string>& id,

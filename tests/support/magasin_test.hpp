@@ -30,6 +30,9 @@ class SupportRefusant final : public Support {
   std::optional<std::string> lire(std::string_view c) override { return dessous_->lire(c); }
   std::optional<Contenu> contenu(std::string_view c) override { return dessous_->contenu(c); }
   std::optional<std::int64_t> nombreFiches(std::string_view c) override { return dessous_->nombreFiches(c); }
+  std::optional<std::int64_t> parcourir(std::string_view c, const std::function<void(std::string_view)>& l) override {
+    return dessous_->parcourir(c, l);
+  }
   std::vector<std::string> cles() override { return dessous_->cles(); }
   bool ecrire(std::string_view c, std::string_view t) override { return !refusee() && dessous_->ecrire(c, t); }
   bool supprimer(std::string_view c) override { return !refusee() && dessous_->supprimer(c); }

@@ -196,6 +196,31 @@ TEST_F(SauvegardeTest, fichierExempleVerifieEtRestaureALIdentique) {
             "e21030499250d06d7ba79f8b059d546c891529b1099e6f6c068c587452919933");
 }
 
+TEST_F(SauvegardeTest, documentEcritDUnTraitEgalASaFormeCompacte) {
+  donneesDeBase();
+  store->enregistrer({Ecriture::ajouter("kemora-pisci-lots-v1", json::object{{"id", "c"}})}, "refus");
+  const DocumentSauvegarde d = documentSauvegarde(*store);
+  boost::system::error_code ec;
+  const json::value doc = analyserJson(d.texte, ec);
+  ASSERT_FALSE(ec);
+  EXPECT_EQ(texteJson(doc), d.texte);
+  EXPECT_EQ(doc.at("controle").as_string(), empreinteDonnees(doc.at("donnees").as_object()));
+  EXPECT_EQ(d.enregistrements, 4) << "3 lots comptés sur les lignes + 1 relevé";
+  EXPECT_EQ(doc.at("enregistrements").as_int64(), 4);
+}
+
+TEST_F(SauvegardeTest, valeursGardeesRecalculeesApresRestauration) {
+  donneesDeBase();
+  auto nombreDeLots = [&] {
+    return *store->garder<std::size_t>("nombreDeLots", {"kemora-pisci-lots-v1"},
+                                       [&] { return store->lireTable("kemora-pisci-lots-v1")->size(); });
+  };
+  EXPECT_EQ(nombreDeLots(), 2u);
+  restaurerSauvegarde(*store, verifierSauvegarde(documentAvec(json::object{{"kemora-pisci-lots-v1", R"([{"id":"n"}])"}})),
+                      hote());
+  EXPECT_EQ(nombreDeLots(), 1u);
+}
+
 // ---- writing a backup ----
 
 TEST(HorodatageSauvegarde, dateLocaleEtHeure) {

@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasTexte{R"("\u00e9\u2028\u2029")", "\"é\u2028\u2029\""},
         CasTexte{R"("Aïcha « Les Pêcheurs »")", R"("Aïcha « Les Pêcheurs »")"}));
 
+TEST(TexteNombre, exposantLuDansCeQuiVientDEtreEcrit) {
+  // A longer number written first leaves its digits behind in the work buffer.
+  EXPECT_EQ(texteJson(json::parse("[1.5,0.6,123456.789,0.6,1e-7,350,2.5e+21,0.6]")),
+            "[1.5,0.6,123456.789,0.6,1e-7,350,2.5e+21,0.6]");
+}
+
 TEST(TexteNombre, nonFinisDeviennentNull) {
   EXPECT_EQ(texteNombre(std::numeric_limits<double>::infinity()), "null");
   EXPECT_EQ(texteNombre(std::numeric_limits<double>::quiet_NaN()), "null");
