@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
 
@@ -41,6 +41,22 @@ describe('registres illisibles et refus', () => {
   afterAll(async () => {
     await navigateur?.close();
     await serveur?.arreter();
+  });
+
+  it('télécharge une copie de l’organisation illisible avant que « Votre structure » la remplace', async () => {
+    await endommager(serveur, 'kemora-pisci-structure');
+    await page.reload();
+    await menu(page).waitFor();
+    await aller(page, 'Paramètres');
+    await page.getByRole('button', { name: 'Modifier ma structure' }).click();
+    const dialogue = page.getByRole('dialog', { name: 'Votre structure' });
+    await dialogue.getByLabel('Nom de la structure').fill('Coopérative de Say');
+    const copie = page.waitForEvent('download');
+    await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
+    const fichier = await copie;
+    expect(fichier.suggestedFilename()).toMatch(/\.json$/);
+    expect(readFileSync((await fichier.path())!, 'utf8')).toContain('illisible');
+    await expect.poll(() => page.locator('.structureBox strong').textContent()).toBe('Coopérative de Say');
   });
 
   it('garde le formulaire ouvert avec sa saisie quand le noyau refuse', async () => {

@@ -134,6 +134,14 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     // The most urgent pond comes first.
     expect(await page.locator('tbody tr').first().textContent()).toContain('Étang Nord');
     expect(await carte('Urgences')).toBe('1');
+    // The search runs in the core: a pond found by its name, nothing for an unknown text.
+    const recherche = page.getByRole('searchbox', { name: 'Rechercher' });
+    await recherche.fill('zzz');
+    await page.getByText('Aucun résultat').waitFor();
+    await recherche.fill('nord');
+    await expect.poll(() => page.locator('tbody tr').count()).toBe(1);
+    expect(await page.locator('tbody tr').first().textContent()).toContain('Étang Nord');
+    await recherche.fill('');
     await ligne.getByRole('button', { name: 'Historique' }).click();
     await dialogue().getByRole('heading', { name: 'Oxygène dissous' }).waitFor();
     // Both readings, newest first.

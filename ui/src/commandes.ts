@@ -7,7 +7,7 @@ import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { TablesDeReference } from './references';
-import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree } from './hote/sauvegardes';
+import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
 
 export type Fiche = Record<string, unknown>;
 type Rien = Record<string, never>;
@@ -64,7 +64,10 @@ export type Commandes = CommandesRegistres & {
   'cadre.etat': Signature<Rien, EtatCadre>;
   'references.tables': Signature<Rien, TablesDeReference>;
   'structure.page': Signature<Rien, { structure: Structure; types: string[] }>;
-  'structure.enregistrer': Signature<{ fiche: Structure }, { ok: boolean; notice: string; champ?: string; structure?: Structure }>;
+  'structure.enregistrer': Signature<
+    { fiche: Structure },
+    { ok: boolean; notice: string; champ?: string; structure?: Structure; copieDeSecurite?: { chemin: string; telechargement?: Telechargement } }
+  >;
   'bassins.volume': Signature<{ surface: string; profondeur: string }, { volume: string }>;
   'lots.transferer': Signature<ArgumentsMouvement & { versBassinId: string }, ReponseRegistre<VueLots>>;
   'lots.cloturer': Signature<ArgumentsMouvement & { issue: string }, ReponseRegistre<VueLots>>;

@@ -92,9 +92,11 @@ json::object vue(Store& store) {
                        : json::value("le " + afficherDate(texteChamp(*source->second, "date")) + " à " +
                                      std::string(texteChamp(*source->second, "heure")))}});
     }
+    const std::string nom = libelleBassin(&b, fermes);
     json::object ligne{
         {"id", id},
-        {"nom", libelleBassin(&b, fermes)},
+        {"recherche", texteRecherche(b, {"code", "nom", "type"}, {nom, espece, niveau})},
+        {"nom", nom},
         {"sousTitre", code + " · " + (enProduction ? espece : std::string("sans poisson"))},
         {"dernier", etat.dernier ? json::value(afficherDate(texteChamp(*etat.dernier, "date")) + " " +
                                                std::string(texteChamp(*etat.dernier, "heure")))

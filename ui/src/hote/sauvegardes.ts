@@ -35,7 +35,8 @@ export interface Restauration {
   avantRestauration: { chemin: string; telechargement?: Telechargement } | null;
 }
 
-function recevoir(t: Telechargement | undefined): void {
+// In a browser the backup the core built comes back in the answer and is downloaded here.
+export function recevoir(t: Telechargement | undefined): void {
   if (t) telecharger(t.nom, t.contenu, 'application/json');
 }
 

@@ -1,7 +1,9 @@
 // "Qualité de l’eau": every active pond with its latest reading and level, the most urgent first.
 import { useState } from 'preact/hooks';
 import {
+  AucunResultat,
   BadgeStatut,
+  BarreFiltres,
   Bouton,
   CartesStats,
   ChargementPage,
@@ -32,7 +34,8 @@ const titresMesures = ['Temp.', 'Oxygène', 'pH', 'Ammoniac', 'Nitrites', 'Trans
 
 export function PageEau() {
   const { effacerNoticePage } = useCadre();
-  const { vue, erreur, recharger, suite } = usePageRegistre<VueEau>('eau', {});
+  const [recherche, setRecherche] = useState('');
+  const { vue, erreur, recharger, suite } = usePageRegistre<VueEau>('eau', { recherche });
   const [formulaire, setFormulaireOuvert] = useState<string | null>(null);
   const setFormulaire = (id: string | null) => {
     if (id !== null) effacerNoticePage();
@@ -55,8 +58,11 @@ export function PageEau() {
       />
       <RegistresIllisibles avertissements={vue.registresIllisibles} />
       <CartesStats cartes={vue.cartes} />
+      <BarreFiltres recherche={recherche} onRecherche={setRecherche} placeholder="Rechercher par bassin, ferme, espèce, niveau…" statut="" onStatut={() => undefined} statuts={[]} />
       <PanneauTableau classe="denseTable">
-        {vue.lignes.length === 0 ? (
+        {vue.lignes.length === 0 && recherche.trim() ? (
+          <AucunResultat />
+        ) : vue.lignes.length === 0 ? (
           <EtatVide icone="💧" titre="Aucun bassin actif" texte="Créez vos bassins dans le module Bassins & cages." />
         ) : (
           <Tableau

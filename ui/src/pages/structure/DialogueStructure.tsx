@@ -2,6 +2,7 @@
 // the backdrop leave the organisation as it was; only "Enregistrer" changes it, through the core.
 import { useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
+import { recevoir } from '../../hote/sauvegardes';
 import { Champ, DialogueFormulaire, useCadre, useDonneesPage } from '../../components';
 import type { ProprietesDialogueStructure } from '../index';
 import type { Structure } from '../../types';
@@ -28,6 +29,8 @@ export function DialogueStructure({ structure, onFermer, onEnregistre }: Proprie
     try {
       const r = await appeler('structure.enregistrer', { fiche: copie });
       if (!r.ok) return setErreur({ notice: r.notice, champ: r.champ ?? '' });
+      // The safety copy of an unreadable organisation text, when the core had to make one.
+      recevoir(r.copieDeSecurite?.telechargement);
       afficherNotice(r.notice);
       onEnregistre();
     } catch (e) {
