@@ -47,7 +47,7 @@ describe('registres illisibles et refus', () => {
     await endommager(serveur, 'kemora-pisci-structure');
     await page.reload();
     await menu(page).waitFor();
-    await aller(page, 'Paramètres');
+    await menu(page).getByRole('button', { name: /Paramètres/ }).click();
     await page.getByRole('button', { name: 'Modifier ma structure' }).click();
     const dialogue = page.getByRole('dialog', { name: 'Votre structure' });
     await dialogue.getByLabel('Nom de la structure').fill('Coopérative de Say');
