@@ -4,7 +4,7 @@ import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
+import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur, fermeDeSay } from './outils';
 
 // The register pages as the machinery shows them: a table that cannot be read is said and
 // protected, a refusal keeps the form open, and every row of a large register can be reached.
@@ -32,8 +32,7 @@ describe('registres illisibles et refus', () => {
   beforeAll(async () => {
     serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z']);
     navigateur = await lancerNavigateur();
-    const p = await commande<{ id: string }>(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Aïssa', nom: 'Maïga' } });
-    await commande(serveur, 'fermes.enregistrer', { fiche: { nom: 'Ferme de Say', pisciculteurId: p.id } });
+    await fermeDeSay(serveur);
     await commande(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Moussa', nom: 'Issa' } });
     page = await ouvrir(navigateur, serveur);
     await menu(page).waitFor();

@@ -87,3 +87,10 @@ export async function commande<T = unknown>(serveur: Serveur, nom: string, args:
   if (!r.ok) throw new Error(corps.erreur ?? `statut ${r.status}`);
   return corps;
 }
+
+// The farmer and farm most browser tests start from: Aïssa Maïga and her "Ferme de Say".
+export async function fermeDeSay(serveur: Serveur): Promise<{ pisciculteurId: string; fermeId: string }> {
+  const p = await commande<{ id: string }>(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Aïssa', nom: 'Maïga' } });
+  const f = await commande<{ id: string }>(serveur, 'fermes.enregistrer', { fiche: { nom: 'Ferme de Say', pisciculteurId: p.id } });
+  return { pisciculteurId: p.id, fermeId: f.id };
+}

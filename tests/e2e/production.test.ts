@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
+import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur, fermeDeSay } from './outils';
 
 // Batches, samplings and water readings through the real pages, on 14 June 2025.
 describe('lots, échantillonnages et qualité de l’eau', () => {
@@ -11,15 +11,14 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
   beforeAll(async () => {
     serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z']);
     navigateur = await lancerNavigateur();
-    const p = await commande<{ id: string }>(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Aïssa', nom: 'Maïga' } });
-    const f = await commande<{ id: string }>(serveur, 'fermes.enregistrer', { fiche: { nom: 'Ferme de Say', pisciculteurId: p.id } });
+    const { fermeId } = await fermeDeSay(serveur);
     const bassin = (nom: string) =>
-      commande<{ id: string }>(serveur, 'bassins.enregistrer', { fiche: { nom, fermeId: f.id, surface: '200', profondeur: '1.2', assecMinJours: '15' } });
+      commande<{ id: string }>(serveur, 'bassins.enregistrer', { fiche: { nom, fermeId, surface: '200', profondeur: '1.2', assecMinJours: '15' } });
     await bassin('Étang Nord');
     const sud = await bassin('Étang Sud');
     // A batch that left Étang Sud on 10 June: the pond stays dry until the 25th.
     const ancien = await commande<{ id: string }>(serveur, 'lots.enregistrer', {
-      fiche: { nom: 'Ancien cycle', fermeId: f.id, bassinId: sud.id, dateEmpoissonnement: '2025-03-01', nombreInitial: 500, poidsMoyenInitial: 5, poidsCible: 350 },
+      fiche: { nom: 'Ancien cycle', fermeId, bassinId: sud.id, dateEmpoissonnement: '2025-03-01', nombreInitial: 500, poidsMoyenInitial: 5, poidsCible: 350 },
     });
     await commande(serveur, 'lots.cloturer', { id: ancien.id, issue: 'Perdu', date: '2025-06-10', motif: 'inondation' });
     page = await ouvrir(navigateur, serveur);

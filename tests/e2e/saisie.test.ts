@@ -4,7 +4,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { commande, demarrerServeur, lancerNavigateur, type Serveur } from './outils';
+import { commande, demarrerServeur, lancerNavigateur, type Serveur, fermeDeSay } from './outils';
 
 // Forms, dialogs and tables as a user meets them on a 1366 × 768 screen, in a browser set to
 // English: numbers, dates and times are still read the French way.
@@ -33,9 +33,8 @@ describe('saisie des nombres, dates et heures, dialogues', () => {
   beforeAll(async () => {
     serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z']);
     navigateur = await lancerNavigateur();
-    const p = await commande<{ id: string }>(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Aïssa', nom: 'Maïga' } });
-    const f = await commande<{ id: string }>(serveur, 'fermes.enregistrer', { fiche: { nom: 'Ferme de Say', pisciculteurId: p.id } });
-    await commande(serveur, 'bassins.enregistrer', { fiche: { nom: 'Étang Nord', fermeId: f.id, surface: '200', profondeur: '1.2' } });
+    const { fermeId } = await fermeDeSay(serveur);
+    await commande(serveur, 'bassins.enregistrer', { fiche: { nom: 'Étang Nord', fermeId, surface: '200', profondeur: '1.2' } });
     page = await ouvrirPetitEcran(navigateur, serveur);
   });
   afterAll(async () => {
