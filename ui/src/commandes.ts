@@ -43,6 +43,7 @@ export interface VuesRegistres {
   lots: VueLots;
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
+  finances: unknown;
 }
 export type PageRegistre = keyof VuesRegistres;
 
@@ -128,6 +129,10 @@ export const NOMS_COMMANDES = [
   'echantillonnages.supprimer',
   'echantillonnages.controlerSuppression',
   'echantillonnages.courbe',
+  'finances.page',
+  'finances.enregistrer',
+  'finances.supprimer',
+  'finances.controlerSuppression',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',
