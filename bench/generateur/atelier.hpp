@@ -60,7 +60,7 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
   void ajouter(json::array& table, json::object fiche);
@@ -72,5 +72,6 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a 
                     const json::object& bassin, std::span<const json::object* const> voisins, std::int64_t fin);
 void echantillonnages(Atelier& a, const Cycle& c);
 void relevesEau(Atelier& a, const Activite& activite);
+void operationsFinancieres(Atelier& a, const Activite& activite);
 
 }  // namespace kemora::generateur::detail

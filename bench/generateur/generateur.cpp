@@ -24,6 +24,7 @@ constexpr Registre registres[] = {
     {"lots", "LOT", &detail::Atelier::lots},
     {"echantillonnages", "ECH", &detail::Atelier::echantillonnages},
     {"eau", "EAU", &detail::Atelier::eau},
+    {"finances", "FIN", &detail::Atelier::finances},
 };
 
 // Codes in creation order, as each record would have received the next one, then newest first.
