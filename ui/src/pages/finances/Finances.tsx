@@ -37,12 +37,12 @@ const description: DescriptionRegistre<LigneFinance, VueRegistre<LigneFinance>> 
       rendu: (l) => (
         <DeuxLignes
           haut={
-            <>
-              <span class="status" aria-hidden="true">
+            <span>
+              <span class={l.recette ? 'status activeStatus' : 'status'} aria-hidden="true">
                 {l.sens}
               </span>{' '}
               {l.libelle}
-            </>
+            </span>
           }
           bas={l.detail}
         />
