@@ -103,8 +103,8 @@ void revenir(const fs::path& installation) {
 void nettoyerVersionPrecedente(const fs::path& installation) {
   if (!versionInstallee(installation)) return;
   std::error_code ec;
+  // D.maj stays: another window of the application may be updating (the next update empties it).
   fs::remove_all(dossierPrecedent(installation), ec);
-  fs::remove_all(dossierTravail(installation), ec);
 }
 
 void RelanceSysteme::relancer(const fs::path& executable, const std::vector<std::string>& arguments) {

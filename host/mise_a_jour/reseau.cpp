@@ -62,6 +62,10 @@ size_t recevoir(char* octets, size_t, size_t taille, void* donnees) {
   return taille;
 }
 
+int suivre(void* annule, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return annule && static_cast<const std::atomic<bool>*>(annule)->load() ? 1 : 0;
+}
+
 std::string raison(CURLcode code, const Transfert& t, const char* detail) {
   if (!t.erreurRappel.empty()) return t.erreurRappel;
   if (t.tropLong) return "réponse du serveur trop volumineuse";
@@ -81,6 +85,8 @@ std::string raison(CURLcode code, const Transfert& t, const char* detail) {
       return "connexion au serveur impossible";
     case CURLE_OPERATION_TIMEDOUT:
       return "le serveur ne répond pas";
+    case CURLE_ABORTED_BY_CALLBACK:
+      return "interrompu à la fermeture du logiciel";
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
@@ -117,6 +123,11 @@ void executer(const std::string& adresse, const ReglagesReseau& reglages, Transf
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recevoir);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  if (reglages.annule) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, suivre);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(reglages.annule));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   const CURLcode code = curl_easy_perform(c);
   if (code == CURLE_OK) {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.statut);

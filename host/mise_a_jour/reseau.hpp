@@ -2,6 +2,7 @@
 // HTTPS requests of the update service (libcurl): HTTPS only, redirections included; the server's
 // certificate and host name are always checked. Failures are thrown as Refus with a short French
 // reason ("certificat du serveur refusé", "téléchargement interrompu"…).
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,8 @@ struct ReglagesReseau {
   std::optional<std::filesystem::path> autoriteEssai;
   long delaiConnexionS = 15;
   long delaiManifesteS = 30;
+  // Set when the application closes: a transfer under way stops at once.
+  const std::atomic<bool>* annule = nullptr;
 };
 
 bool adresseHttps(std::string_view adresse);

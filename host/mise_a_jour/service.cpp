@@ -89,7 +89,9 @@ int Pourcentage::recevoir(const Evenement& e) {
 }
 
 ServiceMiseAJour::ServiceMiseAJour(ConfigurationMiseAJour configuration, Relance& relance)
-    : configuration_(std::move(configuration)), relance_(relance) {}
+    : configuration_(std::move(configuration)), relance_(relance) {
+  configuration_.reseau.annule = &annule_;
+}
 
 std::optional<Offre> ServiceMiseAJour::lireManifeste(const std::string& texte) const {
   json::error_code ec;

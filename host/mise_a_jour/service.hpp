@@ -73,6 +73,9 @@ class ServiceMiseAJour {
   // the previous version back, when it cannot be started.
   void redemarrer();
 
+  // From any thread: a check or a download under way stops (the application is closing).
+  void annuler() { annule_ = true; }
+
   const ConfigurationMiseAJour& configuration() const { return configuration_; }
 
  private:
@@ -81,6 +84,7 @@ class ServiceMiseAJour {
 
   ConfigurationMiseAJour configuration_;
   Relance& relance_;
+  std::atomic<bool> annule_ = false;
 };
 
 }  // namespace kemora::maj
