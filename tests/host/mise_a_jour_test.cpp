@@ -379,5 +379,20 @@ TEST(Archive, UnLienOuUnCheminHorsDuDossierRefuseLArchive) {
   EXPECT_FALSE(fs::exists(racine.chemin() / "kemora"));
 }
 
+// The real restart: the program starts detached with this process's options, each one argument.
+TEST(Relance, LeProgrammeDemarreAvecSesOptionsOuLaRaisonEstDite) {
+  DossierTemporaire racine;
+  const fs::path programme = racine.chemin() / "kemora";
+  const fs::path trace = racine.chemin() / "arguments.txt";
+  ecrireFichier(programme, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + trace.string() + ".tmp' && mv '" +
+                               trace.string() + ".tmp' '" + trace.string() + "'\n");
+  fs::permissions(programme, fs::perms::owner_all);
+  maj::RelanceSysteme relance;
+  relance.relancer(programme, {"--data-dir", "/tmp/mes données; rm -rf /"});
+  for (int i = 0; i < 200 && !fs::exists(trace); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_EQ(lireFichier(trace), "[--data-dir]\n[/tmp/mes données; rm -rf /]\n");
+  EXPECT_EQ(erreur([&] { relance.relancer(racine.chemin() / "absent", {}); }), "fichier ou dossier introuvable");
+}
+
 }  // namespace
 }  // namespace kemora::test
