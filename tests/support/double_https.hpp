@@ -38,7 +38,7 @@ class DoubleHttps {
     // A client that gives up mid-answer must not end the test process.
     ::signal(SIGPIPE, SIG_IGN);
     std::filesystem::create_directories(dossier);
-    const std::string commande = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=kemora-essai -addext "
+    const std::string commande = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=kemora-essai -addext "
                                  "subjectAltName=" + nomDuCertificat + " -keyout '" + cle_.string() + "' -out '" +
                                  certificat_.string() + "' >/dev/null 2>&1";
     if (std::system(commande.c_str()) != 0) throw std::runtime_error("openssl n’a pas pu créer le certificat d’essai");

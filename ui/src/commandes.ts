@@ -160,5 +160,8 @@ export function appeler<N extends NomCommande>(
   args: Commandes[N]['args'],
   surEvenement?: (evenement: EvenementTelechargement) => void,
 ): Promise<Commandes[N]['reponse']> {
-  return invoke<Commandes[N]['reponse']>(nom, args as Record<string, unknown>, surEvenement as ((e: unknown) => void) | undefined);
+  const a = args as Record<string, unknown>;
+  // Only the update's download tells events; every other call stays a plain (command, arguments).
+  if (!surEvenement) return invoke<Commandes[N]['reponse']>(nom, a);
+  return invoke<Commandes[N]['reponse']>(nom, a, (e) => surEvenement(e as EvenementTelechargement));
 }
