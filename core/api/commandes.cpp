@@ -2,6 +2,8 @@
 #include "core/api/cadre.hpp"
 #include "core/api/references.hpp"
 #include "core/registre/registre.hpp"
+#include "core/commerce/stocks/stocks.hpp"
+#include "core/production/alimentation/alimentation.hpp"
 #include "core/production/bassins/bassins.hpp"
 #include "core/production/eau/eau.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
@@ -23,6 +25,8 @@ void enregistrerCommandes(Registre& registre) {
   lots::enregistrerCommandes(registre);
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
+  stocks::enregistrerCommandes(registre);
+  alimentation::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
 }
 
