@@ -75,7 +75,8 @@ TEST_P(GenereValide, UnEchantillonDeChaqueTablePasseLesControles) {
 INSTANTIATE_TEST_SUITE_P(Registres, GenereValide,
                          ::testing::Values(CasRegistre{"pisciculteurs", true}, CasRegistre{"fermes", true},
                                            CasRegistre{"bassins", true}, CasRegistre{"lots", true},
-                                           CasRegistre{"echantillonnages", false}, CasRegistre{"eau", false}),
+                                           CasRegistre{"echantillonnages", false}, CasRegistre{"eau", false},
+                                           CasRegistre{"stocks", true}),
                          [](const auto& info) { return std::string(info.param.page); });
 
 // Every page view builds over the whole organisation.
