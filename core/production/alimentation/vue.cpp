@@ -62,7 +62,7 @@ json::object vue(Store& store) {
         {"id", texteChamp(*r, "id")},
         {"code", texteChamp(*r, "code")},
         {"fiche", *r},
-        {"date", afficherDate(date)},
+        {"dateAffichee", afficherDate(date)},  // sorting on "date" reads the stored ISO date
         {"lot", nomLot.empty() ? "—" : nomLot},
         {"lotId", texteChamp(*r, "lotId")},
         {"aliment", std::string(texteChamp(*r, "stockCode")) + " · " + std::string(texteChamp(*r, "aliment"))},
@@ -144,13 +144,12 @@ json::object vue(Store& store) {
         {"trente", kgOuTiret(trente, 1)},
         {"indice", ic ? json::value(afficherNombre(*ic, 2)) : json::value(nullptr)},
         {"indiceEleve", ic && *ic > 2.2},
-    });
-    choixLots.push_back(json::object{
-        {"id", texteChamp(lot, "id")},
-        {"libelle", code + " · " + nom},
+        // The ration dialog's hint for this batch.
         {"conseil", "Ration conseillée : " + afficherNombre(ration, 2) + " kg / jour (" + afficherNombre(taux, 1) +
                         " % de " + afficherNombre(etat.biomasse, 1) + " kg de biomasse, poids moyen " +
-                        afficherNombre(etat.poidsMoyen, 1) + " g)."}});
+                        afficherNombre(etat.poidsMoyen, 1) + " g)."},
+    });
+    choixLots.push_back(json::object{{"id", texteChamp(lot, "id")}, {"libelle", code + " · " + nom}});
   }
 
   const std::size_t lotsEnCours = conseils.size();

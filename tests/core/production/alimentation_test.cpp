@@ -257,7 +257,7 @@ TEST_F(Alimentation, LaPageMontreAlimentsConseilsEtRations) {
   EXPECT_EQ(conseil.at("recent"), "6 kg");
   EXPECT_EQ(v.at("lignes").at(0).at("lot"), "Cycle");
   EXPECT_EQ(v.at("lignes").at(0).at("aliment"), "STK-0001 · Granulé 2 mm");
-  EXPECT_EQ(v.at("options").at("lots").at(0).at("conseil"),
+  EXPECT_EQ(v.at("conseils").at(0).at("conseil"),
             "Ration conseillée : 0,4 kg / jour (10 % de 4 kg de biomasse, poids moyen 4 g).");
 }
 

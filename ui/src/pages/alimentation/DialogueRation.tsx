@@ -16,7 +16,7 @@ export function DialogueRation({ vue, page, onFermer, onFait }: Proprietes) {
   const [fiche, setFiche] = useState<FicheRation>(() => ({ ...vue.nouveau }));
   const { envoyer, envoi, marque, refus } = useEnvoi<VueAlimentation>((v) => v && onFait(v), onFermer, page);
   const changer = (champ: keyof FicheRation, v: string) => setFiche((f) => ({ ...f, [champ]: v }));
-  const conseil = vue.options.lots.find((l) => l.id === fiche.lotId)?.conseil;
+  const conseil = vue.conseils.find((l) => l.id === fiche.lotId)?.conseil;
   return (
     <DialogueFormulaire
       eyebrow="MODULE ALIMENTATION"

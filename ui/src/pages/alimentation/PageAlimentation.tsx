@@ -115,7 +115,7 @@ export function PageAlimentation() {
             cle={(l) => l.id}
             colonnes={[
               { titre: 'Code', rendu: (l) => l.code },
-              { titre: 'Date', rendu: (l) => l.date },
+              { titre: 'Date', rendu: (l) => l.dateAffichee },
               { titre: 'Lot', rendu: (l) => l.lot },
               { titre: 'Aliment', rendu: (l) => l.aliment },
               { titre: 'Quantité', rendu: (l) => l.quantite },

@@ -7,7 +7,7 @@ export interface LigneRation {
   code: string;
   fiche: Record<string, unknown>;
   recherche: string;
-  date: string;
+  dateAffichee: string;
   lot: string;
   aliment: string;
   quantite: string;
@@ -38,6 +38,7 @@ export interface LigneConseil {
   trente: string;
   indice: string | null;
   indiceEleve: boolean;
+  conseil: string; // the ration dialog's hint
 }
 
 export interface FicheRation {
@@ -56,7 +57,7 @@ export interface VueAlimentation {
   nouveau: FicheRation;
   nouvelAliment: FicheArticle;
   options: {
-    lots: { id: string; libelle: string; conseil: string }[];
+    lots: { id: string; libelle: string }[];
     aliments: { id: string; libelle: string }[];
     categorie: string[];
     unite: string[];
