@@ -71,7 +71,7 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances;
   json::array stocks, distributions;
   std::vector<EvenementStock> evenements;
   std::unordered_map<std::string, std::vector<std::string>> alimentsParFerme;  // feed article ids
@@ -95,5 +95,6 @@ struct TablesStock {
 };
 TablesStock finirStocks(Atelier& a, const json::array& lotsOrdonnes);
 json::array enOrdre(json::array table, std::string_view prefixe);
+void operationsFinancieres(Atelier& a, const Activite& activite);
 
 }  // namespace kemora::generateur::detail

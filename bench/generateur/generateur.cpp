@@ -24,6 +24,7 @@ constexpr Registre registres[] = {
     {"lots", "LOT", &detail::Atelier::lots},
     {"echantillonnages", "ECH", &detail::Atelier::echantillonnages},
     {"eau", "EAU", &detail::Atelier::eau},
+    {"finances", "FIN", &detail::Atelier::finances},
 };
 
 }  // namespace

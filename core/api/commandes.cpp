@@ -2,6 +2,7 @@
 #include "core/api/cadre.hpp"
 #include "core/api/references.hpp"
 #include "core/registre/registre.hpp"
+#include "core/commerce/finances/finances.hpp"
 #include "core/commerce/stocks/stocks.hpp"
 #include "core/production/alimentation/alimentation.hpp"
 #include "core/production/bassins/bassins.hpp"
@@ -25,6 +26,7 @@ void enregistrerCommandes(Registre& registre) {
   lots::enregistrerCommandes(registre);
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
+  finances::enregistrerCommandes(registre);
   stocks::enregistrerCommandes(registre);
   alimentation::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);

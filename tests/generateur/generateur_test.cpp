@@ -46,7 +46,8 @@ TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
   // A backup repeats every text with its quotation marks escaped: larger, never smaller.
   EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
   for (const char* nom :
-       {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements", "distributions"})
+       {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements", "distributions",
+        "finances"})
     EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
 }
 
@@ -55,7 +56,8 @@ TEST(Generateur, CodesIdentifiantsEtOrdreSuiventLesRegles) {
   const std::pair<const char*, const char*> registres[] = {{"pisciculteurs", "PIS"}, {"fermes", "FRM"},
                                                            {"bassins", "BAS"},       {"lots", "LOT"},
                                                            {"echantillonnages", "ECH"}, {"eau", "EAU"},
-                                                           {"stocks", "STK"}, {"distributions", "ALI"}};
+                                                           {"stocks", "STK"}, {"distributions", "ALI"},
+                                                           {"finances", "FIN"}};
   std::unordered_set<std::string_view> ids;
   for (const auto& [nom, prefixe] : registres) {
     const json::array& table = jeuS().table(nom);

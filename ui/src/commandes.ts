@@ -45,6 +45,7 @@ export interface VuesRegistres {
   lots: VueLots;
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
+  finances: unknown;
   stocks: VueStocks;
   alimentation: VueAlimentation;
 }
@@ -134,6 +135,10 @@ export const NOMS_COMMANDES = [
   'echantillonnages.supprimer',
   'echantillonnages.controlerSuppression',
   'echantillonnages.courbe',
+  'finances.page',
+  'finances.enregistrer',
+  'finances.supprimer',
+  'finances.controlerSuppression',
   'stocks.page',
   'stocks.enregistrer',
   'stocks.supprimer',
