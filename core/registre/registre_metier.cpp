@@ -40,7 +40,8 @@ std::shared_ptr<const json::object> vueComplete(Machine& m, Store& store, std::s
   std::vector<std::uint64_t> versions;
   versions.reserve(m.cles.size());
   for (auto c : m.cles) versions.push_back(store.compteur(c));
-  std::string jour = dateDuJour(store.horloge());
+  // Views may show either calendar's today (the UTC-dated pages): a change of either recomputes.
+  std::string jour = dateDuJour(store.horloge()) + dateDuJourUtc(store.horloge());
   if (!m.r.pagination.rechercheDansLaVue) recherche = {};
   Machine::Gardee& g = m.gardee;
   if (g.vue && g.versions == versions && g.jour == jour && g.recherche == recherche) return g.vue;
@@ -184,6 +185,18 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   const std::ptrdiff_t i = position(*stockees, id);
   const json::object* stocke = i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
   if (!stocke) throw Refus(a.introuvable);
+  if (a.ecrire) {
+    std::vector<Ecriture> commit;
+    std::string notice;
+    try {
+      notice = a.ecrire(store, *stocke, args, commit);
+    } catch (const RefusFormulaire& refus) {
+      return refusFormulaire(refus);
+    }
+    store.enregistrer(std::move(commit), r.notices.echecEcriture);
+    return json::object{
+        {"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
+  }
   json::object fiche = *stocke;
   std::string notice;
   try {

@@ -57,6 +57,11 @@ struct ActionRegistre {
   // open on its field, Refus stops the command) and changes the record in
   // place; answers the notice.
   std::function<std::string(Store&, json::object& fiche, const json::object& args)> appliquer;
+  // Instead of appliquer, for an action whose writes come from a shared function (a stock
+  // movement writes the article and its movement): adds the whole commit, the record's own
+  // change included, and answers the notice; the machinery commits it, all or none.
+  std::function<std::string(Store&, const json::object& fiche, const json::object& args, std::vector<Ecriture>& commit)>
+      ecrire;
 };
 
 struct ReglesRegistre {

@@ -5,6 +5,8 @@ import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
+import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
+import type { VueAlimentation } from './pages/alimentation/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { TablesDeReference } from './references';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
@@ -44,6 +46,8 @@ export interface VuesRegistres {
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
   finances: unknown;
+  stocks: VueStocks;
+  alimentation: VueAlimentation;
 }
 export type PageRegistre = keyof VuesRegistres;
 
@@ -75,6 +79,8 @@ export type Commandes = CommandesRegistres & {
   'lots.fiche': Signature<{ id: string }, FeuilleLot>;
   'eau.historique': Signature<{ bassinId: string }, HistoriqueEau>;
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
+  'stocks.mouvement': Signature<{ id: string; type: string; quantite: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<VueStocks>>;
+  'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
   'sauvegarde.enregistrer': Signature<Rien, SauvegardeEnregistree>;
   'sauvegarde.automatique': Signature<Rien, unknown>;
@@ -133,6 +139,16 @@ export const NOMS_COMMANDES = [
   'finances.enregistrer',
   'finances.supprimer',
   'finances.controlerSuppression',
+  'stocks.page',
+  'stocks.enregistrer',
+  'stocks.supprimer',
+  'stocks.controlerSuppression',
+  'stocks.mouvement',
+  'stocks.historique',
+  'alimentation.page',
+  'alimentation.enregistrer',
+  'alimentation.supprimer',
+  'alimentation.controlerSuppression',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',

@@ -9,6 +9,8 @@ import { DialogueStructure } from './structure/DialogueStructure';
 import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
+import { PageStocks } from './stocks/PageStocks';
+import { PageAlimentation } from './alimentation/PageAlimentation';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -37,4 +39,6 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
   finances: Finances,
+  stocks: PageStocks,
+  alimentation: PageAlimentation,
 };
