@@ -46,6 +46,8 @@ export interface VuesRegistres {
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
   finances: unknown;
+  ventes: unknown;
+  clients: unknown;
   stocks: VueStocks;
   alimentation: VueAlimentation;
 }
@@ -61,6 +63,14 @@ type CommandesRegistres = {
 } & {
   [P in PageRegistre as `${P}.controlerSuppression`]: Signature<{ id: string }, { refus: string | null }>;
 };
+
+// The tax settings a sale's taxes are ticked from.
+export interface ParametresFiscaux {
+  pays: string;
+  identifiantFiscal: string;
+  taxes: { id: string; nom: string; taux: number }[];
+}
+type ReponseFiscalite = { ok: true; notice: string; fiscalite: ParametresFiscaux } | { ok: false; notice: string; champ?: string };
 
 type ArgumentsMouvement = { id: string; date: string; motif?: string; page?: ArgumentsPage };
 
@@ -81,6 +91,10 @@ export type Commandes = CommandesRegistres & {
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
   'stocks.mouvement': Signature<{ id: string; type: string; quantite: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<VueStocks>>;
   'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
+  'fiscalite.lire': Signature<Rien, { fiscalite: ParametresFiscaux; pays: string[] }>;
+  'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
+  'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
+  'fiscalite.retirerTaxe': Signature<{ id: string }, ReponseFiscalite>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
   'sauvegarde.enregistrer': Signature<Rien, SauvegardeEnregistree>;
   'sauvegarde.automatique': Signature<Rien, unknown>;
@@ -139,6 +153,18 @@ export const NOMS_COMMANDES = [
   'finances.enregistrer',
   'finances.supprimer',
   'finances.controlerSuppression',
+  'ventes.page',
+  'ventes.enregistrer',
+  'ventes.supprimer',
+  'ventes.controlerSuppression',
+  'clients.page',
+  'clients.enregistrer',
+  'clients.supprimer',
+  'clients.controlerSuppression',
+  'fiscalite.lire',
+  'fiscalite.enregistrer',
+  'fiscalite.ajouterTaxe',
+  'fiscalite.retirerTaxe',
   'stocks.page',
   'stocks.enregistrer',
   'stocks.supprimer',
