@@ -91,6 +91,7 @@ export type Commandes = CommandesRegistres & {
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
   'stocks.mouvement': Signature<{ id: string; type: string; quantite: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<VueStocks>>;
   'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
+  'ventes.encaisser': Signature<{ venteId: string; montant: string; date: string; mode: string }, { ok: boolean; notice: string; champ?: string }>;
   'fiscalite.lire': Signature<Rien, { fiscalite: ParametresFiscaux; pays: string[] }>;
   'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
   'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
@@ -161,6 +162,7 @@ export const NOMS_COMMANDES = [
   'clients.enregistrer',
   'clients.supprimer',
   'clients.controlerSuppression',
+  'ventes.encaisser',
   'fiscalite.lire',
   'fiscalite.enregistrer',
   'fiscalite.ajouterTaxe',

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/commerce/stocks/mouvements.hpp"
+#include "core/commerce/ventes/encaissements.hpp"
 #include "core/commerce/ventes/fiscalite.hpp"
 #include "core/production/figures/contexte.hpp"
 #include "core/production/figures/delai_attente.hpp"
@@ -184,6 +185,7 @@ void enregistrerCommandes(Registre& registre) {
   ajouterRegistreMetier(registre, std::move(r));
   enregistrerCommandesClients(registre);
   enregistrerCommandesFiscalite(registre);
+  enregistrerCommandesEncaissements(registre);
 }
 
 }  // namespace kemora::ventes

@@ -2,6 +2,7 @@
 // movement in the same commit, the refusals in their order, customers, tax settings.
 #include <gtest/gtest.h>
 
+#include "core/commerce/ventes/encaissements.hpp"
 #include "core/commerce/ventes/fiscalite.hpp"
 #include "tests/support/production_test.hpp"
 
@@ -239,6 +240,78 @@ TEST_F(Ventes, PageAvecEncaissementsEtCartes) {
   EXPECT_EQ(l.at("lot").as_string(), "Lot LOT-0001 · Tilapia A");
   EXPECT_EQ(vue.at("encaissements").as_array().size(), 1u);
   EXPECT_EQ(vue.at("cartes").at(2).at("valeur").as_string(), "8");
+}
+
+}  // namespace
+}  // namespace kemora::test
+
+namespace kemora::test {
+namespace {
+
+class Encaissements : public Ventes {
+ protected:
+  void SetUp() override {
+    Ventes::SetUp();
+    soumettre("ventes.enregistrer", {{"fiche", vivants(8, 1250)}});  // 10 000 FCFA
+    venteId = std::string(lire(texteStocke("ventes"))[0].at("id").as_string());
+  }
+  json::object payer(json::value montant, std::string_view date = "2025-06-14") {
+    return soumettre("ventes.encaisser", {{"venteId", venteId}, {"montant", montant}, {"date", date}, {"mode", "Mobile Money"}});
+  }
+  std::string venteId;
+};
+
+TEST_F(Encaissements, DeuxVersementsJusquAuSolde) {
+  EXPECT_EQ(payer("4000").at("notice").as_string(), "REC-0001 confirmé · 4\u202f000 FCFA");
+  EXPECT_EQ(appeler("ventes.page").at("lignes").at(0).at("etat").as_string(), "Partiellement payée");
+  EXPECT_EQ(payer(6001).at("notice").as_string(), "Montant refusé : vérifiez le solde restant");
+  EXPECT_EQ(payer(6000, "2025-6-14").at("notice").as_string(), "Date de paiement invalide");
+  EXPECT_EQ(payer(6000).at("notice").as_string(), "REC-0002 confirmé · 6\u202f000 FCFA");
+  const json::value vue = appeler("ventes.page");
+  EXPECT_EQ(vue.at("lignes").at(0).at("etat").as_string(), "Soldée");
+  EXPECT_FALSE(vue.at("lignes").at(0).at("encaissable").as_bool());
+  EXPECT_EQ(payer(1).at("notice").as_string(), "Montant refusé : vérifiez le solde restant");
+
+  const json::array recus = lire(texteStocke("encaissements")), livre = lire(texteStocke("finances"));
+  ASSERT_EQ(recus.size(), 2u);
+  ASSERT_EQ(livre.size(), 2u);
+  EXPECT_EQ(recus[0].at("financeId"), livre[0].at("id"));
+  EXPECT_EQ(livre[0].at("origine").as_string(), "Encaissement REC-0002");
+  EXPECT_EQ(livre[0].at("code").as_string(), "FIN-0002");
+  EXPECT_EQ(livre[0].at("categorie").as_string(), "Vente de poissons");
+  EXPECT_EQ(livre[0].at("libelle").as_string(), "Encaissement REC-0002 · VTE-0001 · Awa Traoré");
+  // The income is protected on the finances page.
+  EXPECT_EQ(refus("finances.supprimer", {{"id", livre[0].at("id")}}), "Écriture liée à un autre module : suppression interdite");
+}
+
+TEST_F(Encaissements, UneEcritureRefuseeNeLaisseNiRecuNiRecette) {
+  for (int rang = 1; rang <= 2; ++rang) {
+    support->refuserEcriture(rang);
+    EXPECT_FALSE(refus("ventes.encaisser", {{"venteId", venteId}, {"montant", 100}, {"date", "2025-06-14"}, {"mode", "Espèces"}})
+                     .empty());
+    support->accepterTout();
+    EXPECT_EQ(texteStocke("encaissements"), "");
+    EXPECT_EQ(texteStocke("finances"), "");
+  }
+}
+
+TEST_F(Encaissements, UnJournalTrouveEstRejoueUneFois) {
+  const json::object paiement{{"id", "p1"}, {"code", "REC-0001"}, {"venteId", venteId}, {"montant", 4000}, {"financeId", "f1"}};
+  const json::object operation{{"id", "f1"}, {"code", "FIN-0001"}, {"type", "Recette"}, {"montant", 4000},
+                               {"origine", "Encaissement REC-0001"}};
+  stocker("encaissements", json::array{paiement});
+  stocker("journalEncaissement", json::object{{"paiement", paiement}, {"operation", operation}});
+  EXPECT_EQ(ventes::reprendreJournalEncaissement(*store), std::nullopt);
+  EXPECT_EQ(lire(texteStocke("encaissements")).size(), 1u);
+  EXPECT_EQ(lire(texteStocke("finances")).size(), 1u);
+  EXPECT_EQ(texteStocke("journalEncaissement"), "");
+  EXPECT_EQ(ventes::reprendreJournalEncaissement(*store), std::nullopt);
+  EXPECT_EQ(lire(texteStocke("finances")).size(), 1u);
+
+  stocker("journalEncaissement", json::object{{"paiement", paiement}, {"operation", json::object{{"id", "autre"}}}});
+  EXPECT_EQ(ventes::reprendreJournalEncaissement(*store), "Journal d'encaissement invalide : intervention requise");
+  EXPECT_EQ(refus("ventes.encaisser", {{"venteId", venteId}, {"montant", 100}, {"date", "2025-06-14"}, {"mode", "Espèces"}}),
+            "Reprise en attente : redémarrez avant un autre paiement");
 }
 
 }  // namespace
