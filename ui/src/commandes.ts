@@ -3,6 +3,7 @@
 // type check; a core test checks NOMS_COMMANDES against the commands the core registers.
 import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
+import type { VueVentes } from './pages/ventes/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
@@ -46,7 +47,7 @@ export interface VuesRegistres {
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
   finances: unknown;
-  ventes: unknown;
+  ventes: VueVentes;
   clients: unknown;
   stocks: VueStocks;
   alimentation: VueAlimentation;
@@ -92,6 +93,7 @@ export type Commandes = CommandesRegistres & {
   'stocks.mouvement': Signature<{ id: string; type: string; quantite: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<VueStocks>>;
   'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
   'ventes.encaisser': Signature<{ venteId: string; montant: string; date: string; mode: string }, { ok: boolean; notice: string; champ?: string }>;
+  'ventes.totaux': Signature<{ quantite: string; prixUnitaire: string; taxes: string[] }, { ht: string; ttc: string }>;
   'fiscalite.lire': Signature<Rien, { fiscalite: ParametresFiscaux; pays: string[] }>;
   'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
   'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
@@ -163,6 +165,7 @@ export const NOMS_COMMANDES = [
   'clients.supprimer',
   'clients.controlerSuppression',
   'ventes.encaisser',
+  'ventes.totaux',
   'fiscalite.lire',
   'fiscalite.enregistrer',
   'fiscalite.ajouterTaxe',

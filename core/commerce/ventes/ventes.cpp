@@ -186,6 +186,15 @@ void enregistrerCommandes(Registre& registre) {
   enregistrerCommandesClients(registre);
   enregistrerCommandesFiscalite(registre);
   enregistrerCommandesEncaissements(registre);
+  // The dialog's two read-only totals, as the sale will compute them.
+  registre.ajouter("ventes.totaux", [](Noyau& n, const json::object& args) -> json::value {
+    const Saisie s(args);
+    const double montant = s.decimal("quantite").value_or(0) * s.decimal("prixUnitaire").value_or(0);
+    const json::object f =
+        calculerFiscalite(std::isfinite(montant) ? montant : 0, lireParametresFiscaux(n.store), taxesCochees(args));
+    return json::object{{"ht", afficherNombre(f.at("ht").to_number<double>(), 0) + " FCFA"},
+                        {"ttc", afficherNombre(f.at("ttc").to_number<double>(), 0) + " FCFA"}};
+  });
 }
 
 }  // namespace kemora::ventes

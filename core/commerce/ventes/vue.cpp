@@ -164,6 +164,7 @@ json::object vue(Store& store) {
                                {"paiement", choix(paiements)},
                                {"clients", std::move(clients)}}},
       {"fiscalite", enObjet(lireParametresFiscaux(store))},
+      {"aujourdhuiUtc", dateDuJourUtc(store.horloge())},
   };
 }
 
