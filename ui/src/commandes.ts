@@ -11,6 +11,7 @@ import type { VueAlimentation } from './pages/alimentation/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { TablesDeReference } from './references';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
+import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
 
 export type Fiche = Record<string, unknown>;
 type Rien = Record<string, never>;
@@ -112,6 +113,10 @@ export type Commandes = CommandesRegistres & {
   save_report_pdf: Signature<{ filename: string; contentB64: string }, unknown>;
   open_report_document: Signature<{ html: string }, unknown>;
   open_commercial_document: Signature<{ html: string; reference: string; kind: string }, unknown>;
+  // The host's update and restart services, only inside the desktop window.
+  update_check: Signature<Rien, OffreHote | null>;
+  update_download_and_install: Signature<{ version: string }, null>;
+  restart: Signature<Rien, null>;
 };
 export type NomCommande = keyof Commandes;
 
@@ -193,12 +198,22 @@ export const NOMS_COMMANDES = [
   'save_report_pdf',
   'open_report_document',
   'open_commercial_document',
+  'update_check',
+  'update_download_and_install',
+  'restart',
 ] as const satisfies readonly NomCommande[];
 
 // The list and the types name the same commands: a name typed above but missing from the list fails here.
 type Absentes = Exclude<NomCommande, (typeof NOMS_COMMANDES)[number]>;
 export const listeComplete: [Absentes] extends [never] ? true : Absentes = true;
 
-export function appeler<N extends NomCommande>(nom: N, args: Commandes[N]['args']): Promise<Commandes[N]['reponse']> {
-  return invoke<Commandes[N]['reponse']>(nom, args as Record<string, unknown>);
+export function appeler<N extends NomCommande>(
+  nom: N,
+  args: Commandes[N]['args'],
+  surEvenement?: (evenement: EvenementTelechargement) => void,
+): Promise<Commandes[N]['reponse']> {
+  const a = args as Record<string, unknown>;
+  // Only the update's download tells events; every other call stays a plain (command, arguments).
+  if (!surEvenement) return invoke<Commandes[N]['reponse']>(nom, a);
+  return invoke<Commandes[N]['reponse']>(nom, a, (e) => surEvenement(e as EvenementTelechargement));
 }
