@@ -3,6 +3,7 @@
 #include "core/api/references.hpp"
 #include "core/registre/registre.hpp"
 #include "core/commerce/finances/finances.hpp"
+#include "core/commerce/achats/achats.hpp"
 #include "core/commerce/stocks/stocks.hpp"
 #include "core/commerce/ventes/ventes.hpp"
 #include "core/production/alimentation/alimentation.hpp"
@@ -29,6 +30,7 @@ void enregistrerCommandes(Registre& registre) {
   eau::enregistrerCommandes(registre);
   finances::enregistrerCommandes(registre);
   ventes::enregistrerCommandes(registre);
+  achats::enregistrerCommandes(registre);
   stocks::enregistrerCommandes(registre);
   alimentation::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);

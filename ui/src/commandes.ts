@@ -50,6 +50,7 @@ export interface VuesRegistres {
   finances: unknown;
   ventes: VueVentes;
   clients: unknown;
+  achats: unknown;
   stocks: VueStocks;
   alimentation: VueAlimentation;
 }
@@ -165,6 +166,10 @@ export const NOMS_COMMANDES = [
   'ventes.enregistrer',
   'ventes.supprimer',
   'ventes.controlerSuppression',
+  'achats.page',
+  'achats.enregistrer',
+  'achats.supprimer',
+  'achats.controlerSuppression',
   'clients.page',
   'clients.enregistrer',
   'clients.supprimer',
