@@ -22,12 +22,13 @@ import {
 } from '../../components';
 import { useFiltresMemorises } from '../../components/registre/filtres';
 import { DialogueEncaissement } from './DialogueEncaissement';
+import { DialogueAchat, PanneauAchats } from './PanneauAchats';
 import { DialogueFiscalite } from './DialogueFiscalite';
 import { DialogueVente, type NatureVente } from './DialogueVente';
 import { DialogueClient, PanneauClients } from './PanneauClients';
 import type { LigneVente, VueVentes } from './types';
 
-type Ouvert = { quoi: 'vente'; nature: NatureVente } | { quoi: 'encaissement'; vente: LigneVente } | { quoi: 'client' } | { quoi: 'fiscalite' } | null;
+type Ouvert = { quoi: 'vente'; nature: NatureVente } | { quoi: 'encaissement'; vente: LigneVente } | { quoi: 'client' } | { quoi: 'fiscalite' } | { quoi: 'achat' } | null;
 
 export function PageVentes() {
   const { afficherNotice } = useCadre();
@@ -57,6 +58,9 @@ export function PageVentes() {
         </Bouton>
         <Bouton variante="secondaire" onClick={() => setOuvert({ quoi: 'client' })}>
           + Nouveau client
+        </Bouton>
+        <Bouton variante="secondaire" onClick={() => setOuvert({ quoi: 'achat' })}>
+          + Nouvel achat
         </Bouton>
         <Bouton variante="secondaire" onClick={() => vendre('Produit')} disabled={!vue.creationPossible}>
           + Vendre un produit
@@ -104,6 +108,7 @@ export function PageVentes() {
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
       </PanneauTableau>
+      <PanneauAchats key={`a${versionClients}`} />
       <PanneauClients key={versionClients} />
       <Panneau titre={`Reçus des encaissements confirmés (${vue.encaissements.length})`}>
         {vue.encaissements.length === 0 ? (
@@ -134,6 +139,15 @@ export function PageVentes() {
           onFermer={fermer}
           onFait={(notice) => {
             afficherNotice(notice);
+            recharger();
+            setVersionClients((n) => n + 1);
+          }}
+        />
+      )}
+      {ouvert?.quoi === 'achat' && (
+        <DialogueAchat
+          onFermer={fermer}
+          onFait={() => {
             recharger();
             setVersionClients((n) => n + 1);
           }}
