@@ -3,7 +3,9 @@
 #include "core/api/references.hpp"
 #include "core/registre/registre.hpp"
 #include "core/commerce/finances/finances.hpp"
+#include "core/commerce/achats/achats.hpp"
 #include "core/commerce/stocks/stocks.hpp"
+#include "core/commerce/ventes/ventes.hpp"
 #include "core/production/alimentation/alimentation.hpp"
 #include "core/production/bassins/bassins.hpp"
 #include "core/production/eau/eau.hpp"
@@ -27,6 +29,8 @@ void enregistrerCommandes(Registre& registre) {
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
   finances::enregistrerCommandes(registre);
+  ventes::enregistrerCommandes(registre);
+  achats::enregistrerCommandes(registre);
   stocks::enregistrerCommandes(registre);
   alimentation::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);

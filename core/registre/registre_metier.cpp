@@ -74,9 +74,10 @@ void refuserSiIllisible(Store& store, std::string_view cleTable) {
 
 // The register's write with its linked writes, all or none.
 void valider(const ReglesRegistre& r, Store& store, Ecriture propre, const json::object* avant,
-             const json::object* apres) {
+             const json::object* apres, std::vector<Ecriture> creees = {}) {
   std::vector<Ecriture> ecritures;
   if (r.ecrituresLiees) ecritures = r.ecrituresLiees(store, avant, apres);
+  ecritures.insert(ecritures.begin(), std::make_move_iterator(creees.begin()), std::make_move_iterator(creees.end()));
   ecritures.insert(ecritures.begin(), std::move(propre));
   store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
 }
@@ -121,13 +122,21 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
   for (const auto& [champ, valeur] : champs)
     if (champ != "id" && champ != "code" && champ != "createdAt") fiche[champ] = valeur;
   if (r.dateModification) fiche["updatedAt"] = maintenant;
+  std::vector<Ecriture> creees;
+  if (!stocke && r.creationLiee) {
+    try {
+      creees = r.creationLiee(store, fiche);
+    } catch (const RefusFormulaire& refus) {
+      return refusFormulaire(refus);
+    }
+  }
   const std::string nouvelId(texteChamp(fiche, "id"));
   const json::object enregistree = fiche;
 
   valider(r, store,
           stocke ? Ecriture::remplacer(std::string(cleTable), id, std::move(fiche))
                  : Ecriture::ajouter(std::string(cleTable), std::move(fiche)),
-          stocke, &enregistree);
+          stocke, &enregistree, std::move(creees));
 
   std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, !stocke)
                        : stocke               ? r.notices.modifie

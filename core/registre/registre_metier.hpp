@@ -99,6 +99,10 @@ struct ReglesRegistre {
   // same transaction (all or none): avant is the stored record (nullptr on
   // creation), apres the record written (nullptr on deletion).
   std::function<std::vector<Ecriture>(Store&, const json::object* avant, const json::object* apres)> ecrituresLiees;
+  // Records a new record brings with it in its commit, built once the record has its code and
+  // createdAt (a purchase's article, movement, batch and expense); it may add to the record the
+  // ids of what it creates, and refuse like controler.
+  std::function<std::vector<Ecriture>(Store&, json::object& fiche)> creationLiee;
   std::vector<ActionRegistre> actions;
   // Everything the page shows, every row, in the page's default order.
   std::function<json::object(Store&)> vue;

@@ -3,6 +3,7 @@
 // type check; a core test checks NOMS_COMMANDES against the commands the core registers.
 import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
+import type { VueVentes } from './pages/ventes/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
@@ -47,6 +48,9 @@ export interface VuesRegistres {
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
   finances: unknown;
+  ventes: VueVentes;
+  clients: unknown;
+  achats: unknown;
   stocks: VueStocks;
   alimentation: VueAlimentation;
 }
@@ -62,6 +66,14 @@ type CommandesRegistres = {
 } & {
   [P in PageRegistre as `${P}.controlerSuppression`]: Signature<{ id: string }, { refus: string | null }>;
 };
+
+// The tax settings a sale's taxes are ticked from.
+export interface ParametresFiscaux {
+  pays: string;
+  identifiantFiscal: string;
+  taxes: { id: string; nom: string; taux: number }[];
+}
+type ReponseFiscalite = { ok: true; notice: string; fiscalite: ParametresFiscaux } | { ok: false; notice: string; champ?: string };
 
 type ArgumentsMouvement = { id: string; date: string; motif?: string; page?: ArgumentsPage };
 
@@ -82,6 +94,12 @@ export type Commandes = CommandesRegistres & {
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
   'stocks.mouvement': Signature<{ id: string; type: string; quantite: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<VueStocks>>;
   'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
+  'ventes.encaisser': Signature<{ venteId: string; montant: string; date: string; mode: string }, { ok: boolean; notice: string; champ?: string }>;
+  'ventes.totaux': Signature<{ quantite: string; prixUnitaire: string; taxes: string[] }, { ht: string; ttc: string }>;
+  'fiscalite.lire': Signature<Rien, { fiscalite: ParametresFiscaux; pays: string[] }>;
+  'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
+  'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
+  'fiscalite.retirerTaxe': Signature<{ id: string }, ReponseFiscalite>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
   'sauvegarde.enregistrer': Signature<Rien, SauvegardeEnregistree>;
   'sauvegarde.automatique': Signature<Rien, unknown>;
@@ -144,6 +162,24 @@ export const NOMS_COMMANDES = [
   'finances.enregistrer',
   'finances.supprimer',
   'finances.controlerSuppression',
+  'ventes.page',
+  'ventes.enregistrer',
+  'ventes.supprimer',
+  'ventes.controlerSuppression',
+  'achats.page',
+  'achats.enregistrer',
+  'achats.supprimer',
+  'achats.controlerSuppression',
+  'clients.page',
+  'clients.enregistrer',
+  'clients.supprimer',
+  'clients.controlerSuppression',
+  'ventes.encaisser',
+  'ventes.totaux',
+  'fiscalite.lire',
+  'fiscalite.enregistrer',
+  'fiscalite.ajouterTaxe',
+  'fiscalite.retirerTaxe',
   'stocks.page',
   'stocks.enregistrer',
   'stocks.supprimer',

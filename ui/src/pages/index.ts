@@ -3,6 +3,7 @@ import type { Structure } from '../types';
 import { Bassins } from './bassins/Bassins';
 import { Fermes } from './fermes/Fermes';
 import { Finances } from './finances/Finances';
+import { PageVentes } from './ventes/PageVentes';
 import { Parametres } from './parametres/Parametres';
 import { Pisciculteurs } from './pisciculteurs/Pisciculteurs';
 import { DialogueStructure } from './structure/DialogueStructure';
@@ -39,6 +40,7 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
   finances: Finances,
+  'ventes-achats': PageVentes,
   stocks: PageStocks,
   alimentation: PageAlimentation,
 };
