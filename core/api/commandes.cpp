@@ -10,6 +10,8 @@
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/api/sauvegarde.hpp"
+#include "core/support/carte/carte.hpp"
+#include "core/support/meteo/meteo.hpp"
 
 namespace kemora {
 
@@ -24,6 +26,8 @@ void enregistrerCommandes(Registre& registre) {
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
+  meteo::enregistrerCommandes(registre);
+  carte::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -6,11 +6,14 @@
 namespace kemora {
 
 void Executant::executer(int id, const QString& commande, const QString& argumentsJson) {
-  const Reponse r = application_.executer(commande.toStdString(), argumentsJson.toStdString());
-  emit fini(id, r.ok, QString::fromStdString(r.texte));
+  // A network command answers later, from its own thread; the queued signal brings it back.
+  application_.executerEnFond(commande.toStdString(), argumentsJson.toStdString(), [this, id](Reponse r) {
+    emit fini(id, r.ok, QString::fromStdString(r.texte));
+  });
 }
 
-Pont::Pont(Application& application, QObject* parent) : QObject(parent), executant_(new Executant(application)) {
+Pont::Pont(Application& application, QObject* parent)
+    : QObject(parent), application_(application), executant_(new Executant(application)) {
   filCoeur_.setObjectName("coeur");
   executant_->moveToThread(&filCoeur_);
   connect(&filCoeur_, &QThread::finished, executant_, &QObject::deleteLater);
@@ -22,6 +25,7 @@ Pont::Pont(Application& application, QObject* parent) : QObject(parent), executa
 }
 
 Pont::~Pont() {
+  application_.arreterEnFond();  // a network request under way stops before the core thread does
   filCoeur_.quit();
   filCoeur_.wait();  // a command under way ends before the process does: no write is cut short
 }

@@ -40,6 +40,7 @@ class Pont : public QObject {
 
  private:
   void termine(int id, bool ok, const QString& texte);
+  Application& application_;
   QThread filCoeur_;
   Executant* executant_;
 };

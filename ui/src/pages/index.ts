@@ -8,6 +8,8 @@ import { DialogueStructure } from './structure/DialogueStructure';
 import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
+import { PageMeteo } from './meteo/PageMeteo';
+import { PageCarte } from './carte/PageCarte';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -35,4 +37,6 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   lots: PageLots,
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
+  'meteo-alertes': PageMeteo,
+  carte: PageCarte,
 };
