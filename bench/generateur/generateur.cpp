@@ -70,10 +70,11 @@ json::array contours(const json::array& bassins) {
     const auto lat = degresDecimaux(b.at("latitude").as_string()), lon = degresDecimaux(b.at("longitude").as_string());
     if (!lat || !lon || n++ % 8 != 0) continue;
     const double cote = std::sqrt(std::max(50.0, b.at("surface").to_number<double>())) / 111320;
-    const double x = *lon - cote / 2, y = *lat - cote / 2;
+    const double coteLon = cote / std::cos(*lat * 3.141592653589793 / 180);
+    const double x = *lon - coteLon / 2, y = *lat - cote / 2;
     json::array ring;
     for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})
-      ring.push_back(json::array{std::round((x + dx * cote) * 1e7) / 1e7, std::round((y + dy * cote) * 1e7) / 1e7});
+      ring.push_back(json::array{std::round((x + dx * coteLon) * 1e7) / 1e7, std::round((y + dy * cote) * 1e7) / 1e7});
     liste.push_back(json::object{{"code", b.at("code")},
                                  {"name", b.at("nom")},
                                  {"ring", std::move(ring)},

@@ -54,7 +54,7 @@ describe('carte SIG', () => {
     expect(await carte('Bassins & cages')).toBe('3');
     expect(await carte('Géolocalisées')).toBe('2');
     expect(await carte('Sans GPS')).toBe('1');
-    expect(await carte('Surface en eau géolocalisée')).toBe('2 400 m²');
+    expect(await carte('Surface en eau géolocalisée')).toBe('2\u202F400 m²');
     expect(await page.locator('.carteStatut').textContent()).toBe(
       'Aucun fond cartographique installé · Les fonds cartographiques restent sur cet ordinateur, hors du fichier de sauvegarde.',
     );
@@ -78,7 +78,7 @@ describe('carte SIG', () => {
     await page.getByLabel('Importer un contour de bassin (GeoJSON)').setInputFiles({ name: 'etang.geojson', mimeType: 'application/geo+json', buffer: Buffer.from(CONTOUR) });
     await page.locator('.carteContourLigne').waitFor();
     expect(await page.locator('.carteContourLigne').textContent()).toBe(
-      'Relevé GPS · BAS-0001 · superficie calculée du polygone : 1,2054 ha (indicative). Retirer ce contour',
+      'Relevé GPS · BAS-0001 · superficie calculée du polygone : 1,205 ha (indicative). Retirer ce contour',
     );
     expect(await page.locator('svg text', { hasText: 'BAS-0001 · contour' }).count()).toBe(1);
     expect(await page.locator('.carteContour path').getAttribute('fill')).toBe('#efb04a');

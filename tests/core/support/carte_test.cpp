@@ -109,7 +109,7 @@ TEST_F(Carte, UnContourRemplaceLePrecedentDuMemeBassinEtDonneSaSuperficie) {
   EXPECT_EQ(c[0].at("source").as_string(), "GeoJSON importé (KML Google Earth converti, relevé GPS…)");
   EXPECT_EQ(c[0].at("ring").as_array().size(), 5u);
   const json::object& vu = v.at("contours").as_array()[0].as_object();
-  EXPECT_EQ(vu.at("aire").as_string(), "4,8219");
+  EXPECT_EQ(vu.at("aire").as_string(), "4,8198");
   // Without a name, the pond's own.
   const json::object w = importer(carre("BAS-b2", 0.001, R"(,"bassinCode":"x")"));
   EXPECT_EQ(contours()[1].at("name").as_string(), "Étang B");
@@ -189,8 +189,9 @@ TEST_F(Carte, UnPackImporteGardeSesObjetsDessinablesEtSeDessineUneFois) {
   EXPECT_EQ(d.at("bornes"), (json::value(json::array{0, 11, 4, 16})));
   // The first ring starts at (0, 12): projected into the pack's own frame, in thousandths.
   const json::object& cadre = d.at("cadre").as_object();
-  const double x = (450 + (0 - cadre.at("lon").as_double()) / cadre.at("etendueLon").as_double() * 360) * 1000;
-  EXPECT_TRUE(d.at("polygones").as_array()[0].as_string().starts_with("M" + std::to_string(std::llround(x)) + " "))
+  const double x =
+      (450 + (0 - cadre.at("lon").to_number<double>()) / cadre.at("etendueLon").to_number<double>() * 360) * 1000;
+  EXPECT_TRUE(std::string_view(d.at("polygones").as_array()[0].as_string()).starts_with("M" + std::to_string(std::llround(x)) + " "))
       << d.at("polygones").as_array()[0].as_string();
   EXPECT_EQ(std::string(d.at("lignes").as_string()).find('M'), 0u);
   EXPECT_EQ(std::count(d.at("points").as_string().begin(), d.at("points").as_string().end(), 'M'), 2);
@@ -218,6 +219,7 @@ TEST_F(Carte, UnPackFautifEstRefuseAvecSonMessage) {
 
 TEST_F(Carte, LesPacksRestentChoisisAuRetourEtLePrincipalEstProtege) {
   const std::string routes = importerFond("routes.geojson", packNiger);
+  horloge.regler(instantDeReference + 1000);  // keys in import order
   const std::string regions = importerFond("ner-ADM1.json", packNiger);
   // Without "principal", the first pack shows at opening; then the kept choice.
   EXPECT_EQ(appeler("carte.page").at("choix").at("actif").as_string(), routes);

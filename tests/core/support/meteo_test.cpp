@@ -2,6 +2,11 @@
 // the double received them, the latest-request rule, the town and cache kept in the store.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <future>
 
 #include "core/support/meteo/meteo.hpp"
@@ -130,10 +135,16 @@ TEST_F(Meteo, ChaqueEchecDonneSonMessageEtGardeLeCache) {
 }
 
 TEST_F(Meteo, UnServiceInjoignableDonneConnexionImpossibleSansCache) {
-  // A port that was just free: the connection is refused.
-  httplib::Server ferme;
-  const int port = ferme.bind_to_any_port("127.0.0.1");
-  ferme.stop();
+  // A port that was just free and where nothing listens: the connection is refused.
+  const int prise = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t longueur = sizeof adresse;
+  ASSERT_EQ(::bind(prise, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  ::getsockname(prise, reinterpret_cast<sockaddr*>(&adresse), &longueur);
+  ::close(prise);
+  const int port = ntohs(adresse.sin_port);
   noyau.reseau.adresseMeteo = "http://127.0.0.1:" + std::to_string(port);
   const json::object r = actualiser();
   EXPECT_FALSE(r.at("ok").as_bool());

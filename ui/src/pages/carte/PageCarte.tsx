@@ -64,6 +64,7 @@ export function PageCarte() {
   const [contourFocus, setContourFocus] = useState<string | null>(null);
   const [recherche, setRecherche] = useState('');
   const [aRetirer, setARetirer] = useState<{ sorte: 'pack' | 'contour'; cle: string } | null>(null);
+  const [enGlisse, setEnGlisse] = useState(false);
   const glisse = useRef<{ x: number; y: number; pan: { lon: number; lat: number }; vue: Vue } | null>(null);
   const svgBoite = useRef<HTMLDivElement>(null);
 
@@ -241,6 +242,7 @@ export function PageCarte() {
     if (e.button !== 0 || (e.target as Element).closest('.carteMarqueur, .carteLocalite')) return;
     (e.currentTarget as HTMLElement).setPointerCapture(e.pointerId);
     glisse.current = { x: e.clientX, y: e.clientY, pan, vue: v };
+    setEnGlisse(true);
   };
   const glisser = (e: PointerEvent) => {
     const g = glisse.current;
@@ -250,9 +252,10 @@ export function PageCarte() {
     const dy = (e.clientY - g.y) * s.y;
     setPan({ lon: g.pan.lon - (dx / 360) * g.vue.etendueLon, lat: g.pan.lat + (dy / 165) * g.vue.etendueLat });
   };
-  const finGlisse = () => (glisse.current = null);
-
-  const nomPack = (cle: string) => vue.fonds.find((f) => f.cle === cle)?.nom ?? cle;
+  const finGlisse = () => {
+    glisse.current = null;
+    setEnGlisse(false);
+  };
 
   return (
     <section class="registrePage cartePage">
@@ -385,7 +388,7 @@ export function PageCarte() {
         </p>
 
         <div
-          class={glisse.current ? 'carteZone carteGlisse' : 'carteZone'}
+          class={enGlisse ? 'carteZone carteGlisse' : 'carteZone'}
           ref={svgBoite}
           onWheel={molette}
           onPointerDown={debutGlisse}
@@ -444,7 +447,7 @@ export function PageCarte() {
           )}
         </div>
         <p class="carteStatut" role="status">
-          {actif ? `${actif.objets} objets cartographiques chargés · ${nomPack(actif.cle)}` : 'Aucun fond cartographique installé'}
+          {actif ? `${actif.objets} objets cartographiques chargés · ${actif.nom}` : 'Aucun fond cartographique installé'}
           {' · Les fonds cartographiques restent sur cet ordinateur, hors du fichier de sauvegarde.'}
         </p>
         <p class="formText">
