@@ -1,5 +1,4 @@
 // What the weather page shows: the chosen town, and the kept forecast with its cards, days and risks.
-#include <cmath>
 #include <cstdio>
 
 #include "core/store/cles.hpp"
@@ -41,20 +40,8 @@ bool cacheValide(const json::value& v) {
 
 // dd/mm/yyyy hh:mm:ss in local time.
 std::string dateHeureLocale(std::int64_t ms, const Horloge& horloge) {
-  const std::int64_t local = ms + std::int64_t(horloge.decalageMinutes(ms)) * 60000;
-  std::int64_t jours = local / 86400000;
-  std::int64_t reste = local % 86400000;
-  if (reste < 0) {
-    reste += 86400000;
-    --jours;
-  }
-  int a;
-  unsigned m, j;
-  dateDepuisJours(jours, a, m, j);
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, "%02u/%02u/%04d %02d:%02d:%02d", j, m, a, int(reste / 3600000),
-                int(reste / 60000 % 60), int(reste / 1000 % 60));
-  return tampon;
+  const std::string iso = texteIso(ms + std::int64_t(horloge.decalageMinutes(ms)) * 60000);
+  return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4) + " " + iso.substr(11, 8);
 }
 
 const json::value* membre(const json::object& o, std::string_view bloc, std::string_view nom) {

@@ -2,7 +2,7 @@
 // only from imported GeoJSON packs; GPS outlines of ponds; counters and the pond table.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
-import { Bouton, ChargementPage, DialogueConfirmation, Panneau, SuiteLignes } from '../../components';
+import { Bouton, CartesStats, ChargementPage, DialogueConfirmation, Panneau, SuiteLignes } from '../../components';
 import { DessinCarte, type Affichage } from './DessinCarte';
 import type { ChoixFonds, DessinPack, Localite, VueCartePagee } from './types';
 import { borneZoom, cadreBassins, cadreContour, cadreFond, deltaMolette, reunirBornes, vueEffective, zoomMolette, type Vue } from './vueCarte';
@@ -272,20 +272,14 @@ export function PageCarte() {
         </div>
       </header>
 
-      <div class="stats compactStats">
-        {[
-          ['Bassins & cages', String(vue.compteurs.total), 'dans le registre'],
-          ['Géolocalisées', String(vue.compteurs.geolocalises), 'positions GPS valides'],
-          ['Sans GPS', String(vue.compteurs.sansGps), 'à compléter dans Bassins'],
-          ['Surface en eau géolocalisée', vue.compteurs.surface, 'surface déclarée, non mesurée'],
-        ].map(([libelle, valeur, legende]) => (
-          <article class="statCard" key={libelle}>
-            <span class="statLabel">{libelle}</span>
-            <strong class="statValue">{valeur}</strong>
-            <small class="statCaption">{legende}</small>
-          </article>
-        ))}
-      </div>
+      <CartesStats
+        cartes={[
+          { libelle: 'Bassins & cages', valeur: vue.compteurs.total, legende: 'dans le registre' },
+          { libelle: 'Géolocalisées', valeur: vue.compteurs.geolocalises, legende: 'positions GPS valides' },
+          { libelle: 'Sans GPS', valeur: vue.compteurs.sansGps, legende: 'à compléter dans Bassins' },
+          { libelle: 'Surface en eau géolocalisée', valeur: vue.compteurs.surface, legende: 'surface déclarée, non mesurée' },
+        ]}
+      />
 
       <Panneau classe="cartePanneau">
         <div class="carteTete">

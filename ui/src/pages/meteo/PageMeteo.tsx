@@ -3,7 +3,7 @@
 // latest request of each kind is shown.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
-import { Bouton, ChargementPage, Panneau } from '../../components';
+import { Bouton, CartesStats, ChargementPage, Panneau } from '../../components';
 import type { VilleMeteo, VueMeteo } from './types';
 
 const MESSAGE_SANS_DONNEES = 'Aucune donnée météo disponible. Connectez-vous à Internet et cliquez sur « Actualiser la météo ».';
@@ -150,14 +150,7 @@ export function PageMeteo() {
 
       {cache ? (
         <>
-          <div class="stats compactStats">
-            {cache.cartes.map((c) => (
-              <article class="statCard" key={c.libelle}>
-                <span class="statLabel">{c.libelle}</span>
-                <strong class="statValue">{c.valeur}</strong>
-              </article>
-            ))}
-          </div>
+          <CartesStats cartes={cache.cartes} />
           <Panneau titre="Conditions actuelles">
             <p>{cache.conditions}</p>
           </Panneau>
