@@ -12,6 +12,8 @@ import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
 import { PageStocks } from './stocks/PageStocks';
 import { PageAlimentation } from './alimentation/PageAlimentation';
+import { PageMeteo } from './meteo/PageMeteo';
+import { PageCarte } from './carte/PageCarte';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -43,4 +45,6 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   'ventes-achats': PageVentes,
   stocks: PageStocks,
   alimentation: PageAlimentation,
+  'meteo-alertes': PageMeteo,
+  carte: PageCarte,
 };
