@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kemora::generateur::detail {
 
@@ -48,6 +49,15 @@ struct Cycle {
   int duree = 0;                    // days planned from stocking to harvest size
   double poidsInitial = 0, poidsCible = 0;
   double croissance = 1;  // this batch's speed against the species' usual growth
+  std::string statut;     // "En cours", "Récolté" or "Perdu"
+  double nombreInitial = 0;
+  std::string fermeId, pisciculteurId, fermeNom;
+};
+
+// A harvest entered into stock: the generator writes the codes of its posting, its article and
+// its movement once every table has its final codes.
+struct EntreeGeneree {
+  std::string recolteId, stockId, mouvementId, lotId, fermeNom;
 };
 
 // One pond's span of activity, handed to the steps that add the pond's own records.
@@ -60,7 +70,8 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, recoltes, stocks, mouvements, entrees;
+  std::vector<EntreeGeneree> entreesGenerees;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
   void ajouter(json::array& table, json::object fiche);
@@ -71,6 +82,7 @@ void exploitation(Atelier& a);                              // a farmer, a farm 
 void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a pond, one after the other
                     const json::object& bassin, std::span<const json::object* const> voisins, std::int64_t fin);
 void echantillonnages(Atelier& a, const Cycle& c);
+void recoltes(Atelier& a, const Cycle& c);  // partial fishings, the total one, some entered into stock
 void relevesEau(Atelier& a, const Activite& activite);
 
 }  // namespace kemora::generateur::detail

@@ -8,6 +8,7 @@
 #include "core/production/fermes/fermes.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
+#include "core/production/recoltes/recoltes.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/api/sauvegarde.hpp"
 
@@ -23,6 +24,7 @@ void enregistrerCommandes(Registre& registre) {
   lots::enregistrerCommandes(registre);
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
+  recoltes::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
 }
 

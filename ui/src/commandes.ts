@@ -5,6 +5,7 @@ import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
+import type { VueRecoltes } from './pages/recoltes/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { TablesDeReference } from './references';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
@@ -43,6 +44,7 @@ export interface VuesRegistres {
   lots: VueLots;
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
+  production: VueRecoltes;
 }
 export type PageRegistre = keyof VuesRegistres;
 
@@ -74,6 +76,7 @@ export type Commandes = CommandesRegistres & {
   'lots.fiche': Signature<{ id: string }, FeuilleLot>;
   'eau.historique': Signature<{ bassinId: string }, HistoriqueEau>;
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
+  'production.entrerEnStock': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueRecoltes>>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
   'sauvegarde.enregistrer': Signature<Rien, SauvegardeEnregistree>;
   'sauvegarde.automatique': Signature<Rien, unknown>;
@@ -128,6 +131,11 @@ export const NOMS_COMMANDES = [
   'echantillonnages.supprimer',
   'echantillonnages.controlerSuppression',
   'echantillonnages.courbe',
+  'production.page',
+  'production.enregistrer',
+  'production.supprimer',
+  'production.controlerSuppression',
+  'production.entrerEnStock',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',

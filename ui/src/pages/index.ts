@@ -8,6 +8,7 @@ import { DialogueStructure } from './structure/DialogueStructure';
 import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
+import { PageRecoltes } from './recoltes/PageRecoltes';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -35,4 +36,5 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   lots: PageLots,
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
+  production: PageRecoltes,
 };
