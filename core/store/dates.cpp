@@ -1,5 +1,6 @@
 #include "core/store/dates.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,6 +50,8 @@ std::string dateDuJour(const Horloge& horloge) {
 }
 
 std::string dateDuJourUtc(const Horloge& horloge) { return texteDate(jourDeLInstant(horloge.maintenantMs())); }
+
+std::string dernierJourPermis(const Horloge& horloge) { return std::max(dateDuJour(horloge), dateDuJourUtc(horloge)); }
 
 bool dateBienFormee(std::string_view d) {
   if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;

@@ -20,6 +20,10 @@ namespace kemora {
 std::string dateDuJour(const Horloge& horloge);
 // Today's calendar date in UTC: the first ten characters of the current ISO moment.
 std::string dateDuJourUtc(const Horloge& horloge);
+// The last day a date may be on the pages dated by UTC (feeding, harvests, purchases, sales,
+// finance): the later of the local and UTC dates, so a record dated the local today is never
+// "in the future" between local midnight and UTC midnight.
+std::string dernierJourPermis(const Horloge& horloge);
 
 // True when the text has the exact form four digits, hyphen, two digits, hyphen, two digits.
 bool dateBienFormee(std::string_view date);
