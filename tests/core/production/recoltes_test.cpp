@@ -63,7 +63,8 @@ class Recoltes : public AvecFerme {
     return r.contains("id") ? std::string(r.at("id").as_string()) : std::string();
   }
   json::object ligne(std::string_view id) {
-    for (const auto& l : appeler("production.page").at("lignes").as_array())
+    const json::value vue = appeler("production.page");
+    for (const auto& l : vue.at("lignes").as_array())
       if (l.at("id").as_string() == id) return l.as_object();
     ADD_FAILURE() << "ligne absente " << id;
     return {};
@@ -86,9 +87,9 @@ struct CasSaisie {
   const char* notice;
 };
 
-class SaisieRefusee : public Recoltes, public ::testing::WithParamInterface<CasSaisie> {};
+class SaisieRecolteRefusee : public Recoltes, public ::testing::WithParamInterface<CasSaisie> {};
 
-TEST_P(SaisieRefusee, PremierControleEnEchec) {
+TEST_P(SaisieRecolteRefusee, PremierControleEnEchec) {
   const auto& cas = GetParam();
   json::object fiche = recolte();
   fiche[cas.champ] = cas.valeur;
@@ -102,7 +103,7 @@ TEST_P(SaisieRefusee, PremierControleEnEchec) {
 const char* const invalide = "Récolte invalide : contrôlez les quantités et le rattachement pisciculteur/ferme";
 
 INSTANTIATE_TEST_SUITE_P(
-    Controles, SaisieRefusee,
+    Controles, SaisieRecolteRefusee,
     ::testing::Values(CasSaisie{"quantiteNulle", "quantite", 0, invalide},
                       CasSaisie{"quantiteTexte", "quantite", "beaucoup", invalide},
                       CasSaisie{"prixNegatif", "prixUnitaire", -1, invalide},
@@ -135,9 +136,9 @@ struct CasJour {
   bool acceptee;
 };
 
-class JourPermis : public Recoltes, public ::testing::WithParamInterface<CasJour> {};
+class JourPermisRecolte : public Recoltes, public ::testing::WithParamInterface<CasJour> {};
 
-TEST_P(JourPermis, LaDateLaPlusTardiveDesDeuxCalendriers) {
+TEST_P(JourPermisRecolte, LaDateLaPlusTardiveDesDeuxCalendriers) {
   const auto& cas = GetParam();
   horloge.regler(instant(cas.maintenant));
   horloge.reglerDecalage(cas.decalage);
@@ -147,7 +148,7 @@ TEST_P(JourPermis, LaDateLaPlusTardiveDesDeuxCalendriers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Minuit, JourPermis,
+    Minuit, JourPermisRecolte,
     ::testing::Values(
         // Niamey, 00:30 local on the 15th while UTC is still the 14th: the local today is allowed.
         CasJour{"localEnAvance", "2025-06-14T23:30:00.000Z", 60, "2025-06-15", true},
@@ -170,7 +171,8 @@ TEST_F(Recoltes, PecheTotaleClotLeLotAvecTousSesPoissons) {
   EXPECT_EQ(ligne(id).at("detail").as_string(), "Pêche totale · 4\u202F800 poissons");
   // The pond of the closed batch is emptied on the harvest date and dries for 15 days.
   std::string statut;
-  for (const auto& b : appeler("bassins.page").at("lignes").as_array())
+  const json::value bassins = appeler("bassins.page");
+  for (const auto& b : bassins.at("lignes").as_array())
     if (b.at("id").as_string() == "b1") statut = b.at("statut").at("libelle").as_string();
   EXPECT_EQ(statut, "En assec");
   EXPECT_EQ(etatDuLot(*contexteProduction(*store), lot("l1")).effectif, 0);
@@ -200,9 +202,9 @@ struct CasReouverture {
   const char* finFinale;
 };
 
-class Reouverture : public Recoltes, public ::testing::WithParamInterface<CasReouverture> {};
+class ReouvertureDuLot : public Recoltes, public ::testing::WithParamInterface<CasReouverture> {};
 
-TEST_P(Reouverture, LeLotSuitLaRecolteSaufChangementAilleurs) {
+TEST_P(ReouvertureDuLot, LeLotSuitLaRecolteSaufChangementAilleurs) {
   const auto& cas = GetParam();
   const std::string id = creerRecolte(recolte("Pêche totale"));
   if (*cas.finAilleurs) {
@@ -224,7 +226,7 @@ TEST_P(Reouverture, LeLotSuitLaRecolteSaufChangementAilleurs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, Reouverture,
+    Cas, ReouvertureDuLot,
     ::testing::Values(CasReouverture{"rienNAChange", "", "", "2025-06-10", "En cours", ""},
                       CasReouverture{"dateDeLaRecolteModifiee", "2025-06-12", "", "2025-06-12", "En cours", ""},
                       CasReouverture{"finChangeeAilleurs", "", "2025-06-11", "2025-06-11", "Récolté", "2025-06-11"},
@@ -260,9 +262,9 @@ struct CasDelai {
   const char* refus;  // "" when the entry is allowed
 };
 
-class DelaiAttente : public Recoltes, public ::testing::WithParamInterface<CasDelai> {};
+class DelaiAttenteRecolte : public Recoltes, public ::testing::WithParamInterface<CasDelai> {};
 
-TEST_P(DelaiAttente, EntreeSelonLaFinDuDelai) {
+TEST_P(DelaiAttenteRecolte, EntreeSelonLaFinDuDelai) {
   const auto& cas = GetParam();
   // Treated on 2025-06-01 with 10 days of withdrawal: the period ends on 2025-06-11.
   stocker("sante", json::array{json::object{{"id", "s1"}, {"lotId", "l1"}, {"cible", "Lot"}, {"statut", "Réalisé"},
@@ -287,7 +289,7 @@ TEST_P(DelaiAttente, EntreeSelonLaFinDuDelai) {
 const char* const bloquee = "Entrée refusée : délai d'attente sanitaire jusqu'au 11/06/2025";
 
 INSTANTIATE_TEST_SUITE_P(
-    Jours, DelaiAttente,
+    Jours, DelaiAttenteRecolte,
     ::testing::Values(CasDelai{"avantLaFin", "Poisson frais", "2025-06-10T10:00:00.000Z", bloquee},
                       CasDelai{"leDernierJour", "Poisson frais", "2025-06-11T23:00:00.000Z", bloquee},
                       CasDelai{"apresLaFin", "Poisson frais", "2025-06-12T00:30:00.000Z", ""},
@@ -368,7 +370,7 @@ struct CasCommit {
   int tables;  // tables the commit writes: a refusal is tried at each of their writes
 };
 
-class CommitRefuse : public Recoltes, public ::testing::WithParamInterface<CasCommit> {
+class CommitRecolteRefuse : public Recoltes, public ::testing::WithParamInterface<CasCommit> {
  protected:
   // Prepares the case and answers the command and its arguments.
   std::pair<std::string, json::object> preparer(std::string_view nom) {
@@ -384,7 +386,7 @@ class CommitRefuse : public Recoltes, public ::testing::WithParamInterface<CasCo
   }
 };
 
-TEST_P(CommitRefuse, ChaqueEcritureRefuseeNeLaisseRien) {
+TEST_P(CommitRecolteRefuse, ChaqueEcritureRefuseeNeLaisseRien) {
   const auto& cas = GetParam();
   const auto [commande, args] = preparer(cas.nom);
   const std::string avant = textes();
@@ -408,7 +410,7 @@ TEST_P(CommitRefuse, ChaqueEcritureRefuseeNeLaisseRien) {
   EXPECT_NE(textes(), avant);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commits, CommitRefuse,
+INSTANTIATE_TEST_SUITE_P(Commits, CommitRecolteRefuse,
                          ::testing::Values(CasCommit{"creerPecheTotale", 2}, CasCommit{"supprimerPecheTotale", 2},
                                            CasCommit{"deplacerLaFin", 2}, CasCommit{"entrerEnStock", 3}),
                          [](const auto& info) { return std::string(info.param.nom); });
@@ -421,9 +423,9 @@ struct CasEndommage {
   const char* operation;  // "entrer" or "supprimerTotale"
 };
 
-class TableEndommagee : public Recoltes, public ::testing::WithParamInterface<CasEndommage> {};
+class TableEndommageeRecolte : public Recoltes, public ::testing::WithParamInterface<CasEndommage> {};
 
-TEST_P(TableEndommagee, RefuseeEtRienNeChange) {
+TEST_P(TableEndommageeRecolte, RefuseeEtRienNeChange) {
   const auto& cas = GetParam();
   const std::string id = creerRecolte(recolte(std::string(cas.operation) == "entrer" ? "Pêche partielle" : "Pêche totale"));
   ASSERT_TRUE(store->ecrireTextes({{std::string(cle(cas.table)), "[{\"id\":\"x\", illisible"}}));
@@ -433,7 +435,7 @@ TEST_P(TableEndommagee, RefuseeEtRienNeChange) {
   EXPECT_EQ(textes(), avant);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, TableEndommagee,
+INSTANTIATE_TEST_SUITE_P(Tables, TableEndommageeRecolte,
                          ::testing::Values(CasEndommage{"stocks", "stocks", "entrer"},
                                            CasEndommage{"mouvements", "mouvements", "entrer"},
                                            CasEndommage{"entrees", "productionEntrees", "entrer"},
@@ -443,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableEndommagee,
 
 // ---- The journal found at start: replayed once, in one commit, or stopped with its text.
 
-class Journal : public Recoltes {
+class JournalRecolte : public Recoltes {
  protected:
   json::object article{{"id", "a1"}, {"code", "STK-0001"}, {"produit", "Poisson frais"}, {"categorie", "Production"},
                        {"quantite", 150}, {"unite", "kg"}, {"createdAt", "2025-06-13T08:00:00.000Z"}};
@@ -475,9 +477,9 @@ struct CasReprise {
   bool articleDejaLa, mouvementDejaLa, entreeDejaLa;
 };
 
-class Reprise : public Journal, public ::testing::WithParamInterface<CasReprise> {};
+class RepriseJournalRecolte : public JournalRecolte, public ::testing::WithParamInterface<CasReprise> {};
 
-TEST_P(Reprise, ChaqueFicheUneSeuleFois) {
+TEST_P(RepriseJournalRecolte, ChaqueFicheUneSeuleFois) {
   const auto& cas = GetParam();
   if (cas.articleDejaLa) stocker("stocks", json::array{article});
   if (cas.mouvementDejaLa) stocker("mouvements", json::array{mouvement});
@@ -492,14 +494,14 @@ TEST_P(Reprise, ChaqueFicheUneSeuleFois) {
   EXPECT_EQ(ligne("h1").at("entree").as_string(), "✓ STK-0001");
 }
 
-INSTANTIATE_TEST_SUITE_P(Etats, Reprise,
+INSTANTIATE_TEST_SUITE_P(Etats, RepriseJournalRecolte,
                          ::testing::Values(CasReprise{"rienEcrit", false, false, false},
                                            CasReprise{"articleEcrit", true, false, false},
                                            CasReprise{"articleEtMouvementEcrits", true, true, false},
                                            CasReprise{"toutEcrit", true, true, true}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
-TEST_F(Journal, RepriseEnUnSeulCommit) {
+TEST_F(JournalRecolte, RepriseEnUnSeulCommit) {
   poserJournal(journal());
   const std::string avant = textes();
   // Article, movement, posting, the journal's removal: each write refused in turn.
@@ -521,24 +523,26 @@ struct CasArret {
   const char* arret;
 };
 
-class ArretAuDemarrage : public Journal, public ::testing::WithParamInterface<CasArret> {};
+class ArretJournalRecolte : public JournalRecolte, public ::testing::WithParamInterface<CasArret> {};
 
-TEST_P(ArretAuDemarrage, TexteMontreEtRienNeChange) {
+TEST_P(ArretJournalRecolte, TexteMontreEtRienNeChange) {
   const auto& cas = GetParam();
   const std::string_view nom = cas.nom;
   json::object j = journal();
   if (nom == "mouvementDiscordant") j["posting"].as_object()["movementId"] = "m9";
   if (nom == "sansStock") j.erase("stock");
-  if (nom == "entreesIllisibles")
+  if (nom == "entreesIllisibles") {
     ASSERT_TRUE(store->ecrireTextes({{std::string(cle("productionEntrees")), "{\"pas\":\"une liste\"}"}}));
+  }
   if (nom == "conflit") {
     json::object autre = entree;
     autre["movementId"] = "m7";
     stocker("productionEntrees", json::array{autre});
   }
   poserJournal(j);
-  if (nom == "texteIllisible")
+  if (nom == "texteIllisible") {
     ASSERT_TRUE(store->ecrireTextes({{std::string(cle("productionJournal")), "{\"posting\":"}}));
+  }
   const std::string avant = textes();
   const json::array a = arrets();
   ASSERT_EQ(a.size(), 1u);
@@ -555,7 +559,7 @@ TEST_P(ArretAuDemarrage, TexteMontreEtRienNeChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Journaux, ArretAuDemarrage,
+    Journaux, ArretJournalRecolte,
     ::testing::Values(CasArret{"mouvementDiscordant", "Journal de production invalide"},
                       CasArret{"sansStock", "Journal de production invalide"},
                       CasArret{"texteIllisible", "Journal de production invalide"},
