@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/production/figures/figures.hpp"
+#include "core/registre/arguments.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
@@ -215,6 +216,9 @@ void enregistrerCommandes(Registre& registre) {
   r.actions = {entreeEnStock()};
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
+  registre.ajouter("production.choixLots", [](Noyau& n, const json::object& a) -> json::value {
+    return choixLots(n.store, texteArgument(a, "fermeId"), texteArgument(a, "lotId"));
+  });
 }
 
 }  // namespace kemora::recoltes

@@ -42,6 +42,11 @@ json::object nouveau(Store& store);
 // Rows in stored order with their stock entry, the four cards, the dialog's defaults and choices.
 json::object vue(Store& store);
 
+// The batches the dialog offers for a farm (every farm when empty): those in progress, after the
+// harvest's own batch when lotId names one; each with its fish left, its hint and its latest
+// withdrawal end. Asked when the dialog's farm changes, so the page never carries every batch.
+json::object choixLots(Store& store, std::string_view fermeId, std::string_view lotId);
+
 // The write-ahead journal an interrupted entry into stock left (a restored backup may hold one),
 // completed at start: each missing record is added once, the journal removed, all in one commit.
 // Answers the stop text when it cannot be replayed (nothing is changed then), nothing otherwise.
@@ -49,7 +54,8 @@ std::optional<std::string> reprendreJournal(Store& store);
 // The stop text while a journal is still stored (its replay was stopped), nothing otherwise.
 std::optional<std::string> journalEnAttente(Store& store);
 
-// "production.page", ".enregistrer", ".supprimer", ".controlerSuppression", ".entrerEnStock".
+// "production.page", ".enregistrer", ".supprimer", ".controlerSuppression", ".entrerEnStock",
+// ".choixLots".
 void enregistrerCommandes(Registre& registre);
 
 }  // namespace kemora::recoltes

@@ -128,14 +128,13 @@ json::object vue(Store& store) {
                                       ferme ? texteChamp(*ferme, "nom") : "", lot ? texteChamp(*lot, "nom") : ""})},
         {"fiche", std::move(fiche)},
     };
-    if (lot) ligne["choixLot"] = choixLot(ctx, *lot);
     lignes.push_back(std::move(ligne));
   }
 
   std::string sommes;
   for (const auto& [unite, somme] : parUnite) sommes += (sommes.empty() ? "" : " · ") + nombre(somme) + " " + unite;
 
-  json::array choixPisciculteurs, choixFermes, choixLots;
+  json::array choixPisciculteurs, choixFermes;
   for (const auto& v : *pisciculteurs) {
     const json::object& p = v.get_object();
     choixPisciculteurs.push_back(json::object{
@@ -148,9 +147,6 @@ json::object vue(Store& store) {
                                        {"libelle", std::string(texteChamp(f, "code")) + " · " + libelleFerme(&f)},
                                        {"pisciculteurId", texteChamp(f, "pisciculteurId")}});
   }
-  for (const auto& v : ctx.lots())
-    if (const json::object& lot = v.get_object(); texteChamp(lot, "statut") == "En cours")
-      choixLots.push_back(choixLot(ctx, lot));
 
   const std::optional<std::string> arret = journalEnAttente(store);
   return json::object{
@@ -171,9 +167,22 @@ json::object vue(Store& store) {
                                {"typesPeche", choix(typesPeche)},
                                {"unites", choix(unites)},
                                {"pisciculteurs", std::move(choixPisciculteurs)},
-                               {"fermes", std::move(choixFermes)},
-                               {"lots", std::move(choixLots)}}},
+                               {"fermes", std::move(choixFermes)}}},
   };
+}
+
+json::object choixLots(Store& store, std::string_view fermeId, std::string_view lotId) {
+  const auto contexte = contexteProduction(store);
+  const ContexteProduction& ctx = *contexte;
+  json::array lots;
+  if (const json::object* propre = lotId.empty() ? nullptr : ctx.lot(lotId)) lots.push_back(choixLot(ctx, *propre));
+  for (const auto& v : ctx.lots()) {
+    const json::object& lot = v.get_object();
+    if (texteChamp(lot, "statut") == "En cours" && texteChamp(lot, "id") != lotId &&
+        (fermeId.empty() || texteChamp(lot, "fermeId") == fermeId))
+      lots.push_back(choixLot(ctx, lot));
+  }
+  return json::object{{"lots", std::move(lots)}};
 }
 
 }  // namespace kemora::recoltes

@@ -619,6 +619,23 @@ TEST_F(Recoltes, LignesEtCartes) {
   EXPECT_EQ(appeler("production.page", {{"recherche", "fumé"}}).at("total").to_number<double>(), 1);
 }
 
+TEST_F(Recoltes, LotsProposesParFerme) {
+  stocker("sante", json::array{json::object{{"id", "s1"}, {"lotId", "l1"}, {"cible", "Lot"}, {"statut", "Réalisé"},
+                                            {"date", "2025-06-01"}, {"delaiAttenteJours", 10}}});
+  const json::value f1 = appeler("production.choixLots", {{"fermeId", "f1"}});
+  ASSERT_EQ(f1.at("lots").as_array().size(), 1u);  // l3 is closed, l2 belongs to another farm
+  const json::object& l1 = f1.at("lots").at(0).as_object();
+  EXPECT_EQ(l1.at("libelle").as_string(), "LOT-0001 · Cycle LOT-0001 (4 800 poissons)");
+  EXPECT_EQ(l1.at("restants").as_string(), "4 800 poisson(s) · le lot sera clôturé");
+  EXPECT_EQ(l1.at("indication").as_string(), "Lot LOT-0001 : 4 800 poissons de 200 g en moyenne, soit environ 960 kg.");
+  EXPECT_EQ(l1.at("finDelai").as_string(), "2025-06-11");
+  // Editing a harvest of a closed batch: that batch first, then the farm's batches in progress.
+  const json::value edition = appeler("production.choixLots", {{"fermeId", "f1"}, {"lotId", "l3"}});
+  ASSERT_EQ(edition.at("lots").as_array().size(), 2u);
+  EXPECT_EQ(edition.at("lots").at(0).at("id").as_string(), "l3");
+  EXPECT_EQ(appeler("production.choixLots", {{"fermeId", ""}}).at("lots").as_array().size(), 2u);
+}
+
 TEST_F(Recoltes, AnciennesFichesLuesAvecLesReglesDAujourdhui) {
   stocker("production", json::array{json::object{{"id", "a"}, {"code", "REC-0002"}, {"lotId", "l1"}, {"produit", "Filets"}},
                                     json::object{{"id", "b"}, {"code", "REC-0001"}, {"produit", "Autre"}}});

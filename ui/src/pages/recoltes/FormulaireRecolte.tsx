@@ -1,12 +1,12 @@
 // The harvest dialog: the core checks everything; this keeps the typed values and applies the
 // dialog's own rules (the farm follows the farmer, the unit follows the product, the batch is
 // cleared when the farm or the kind changes).
-import { useState } from 'preact/hooks';
-import type { ArgumentsPage, VuePagee } from '../../commandes';
+import { useEffect, useState } from 'preact/hooks';
+import { appeler, type ArgumentsPage, type VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, executerAction, useCadre } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
 import { afficherDateSaisie } from '../../saisie';
-import type { FicheRecolte, LigneRecolte, VueRecoltes } from './types';
+import type { ChoixLotRecolte, FicheRecolte, LigneRecolte, VueRecoltes } from './types';
 
 const SANS_DELAI = ['Alevins', 'Géniteurs'];
 
@@ -34,11 +34,22 @@ export function FormulaireRecolte({
   const [envoi, setEnvoi] = useState(false);
   const changer = (champ: keyof FicheRecolte, valeur: string) => setFiche((f) => ({ ...f, [champ]: valeur }));
 
+  // The batches of the chosen farm, asked from the core when the farm changes (the harvest's own first).
+  const [lots, setLots] = useState<ChoixLotRecolte[]>([]);
+  const lotPropre = ligne ? ligne.fiche.lotId : '';
+  useEffect(() => {
+    let actuel = true;
+    appeler('production.choixLots', { fermeId: fiche.fermeId, lotId: lotPropre }).then(
+      (r) => actuel && setLots(r.lots),
+      () => actuel && setLots([]),
+    );
+    return () => {
+      actuel = false;
+    };
+  }, [fiche.fermeId, lotPropre]);
   const fermes = vue.options.fermes.filter((f) => !fiche.pisciculteurId || f.pisciculteurId === fiche.pisciculteurId);
-  const lots = vue.options.lots.filter((l) => !fiche.fermeId || l.fermeId === fiche.fermeId);
-  if (ligne?.choixLot && !lots.some((l) => l.id === ligne.choixLot!.id)) lots.unshift(ligne.choixLot);
   const horsLot = fiche.typePeche === 'Hors lot';
-  const lot = horsLot ? undefined : (lots.find((l) => l.id === fiche.lotId) ?? (ligne?.choixLot?.id === fiche.lotId ? ligne.choixLot : undefined));
+  const lot = horsLot ? undefined : lots.find((l) => l.id === fiche.lotId);
   const finDelai = lot && !SANS_DELAI.includes(fiche.produit) && lot.finDelai && lot.finDelai >= fiche.dateProduction ? lot.finDelai : '';
   const bloque = vue.avertissement !== '';
 

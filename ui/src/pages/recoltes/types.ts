@@ -46,7 +46,6 @@ export interface LigneRecolte {
   suppression: string;
   recherche: string;
   fiche: FicheRecolte;
-  choixLot?: ChoixLotRecolte;
 }
 
 export interface VueRecoltes {
@@ -62,6 +61,5 @@ export interface VueRecoltes {
     unites: string[];
     pisciculteurs: { id: string; libelle: string }[];
     fermes: { id: string; libelle: string; pisciculteurId: string }[];
-    lots: ChoixLotRecolte[];
   };
 }
