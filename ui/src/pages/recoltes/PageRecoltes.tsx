@@ -67,7 +67,7 @@ export function PageRecoltes() {
         onStatut={() => {}}
         statuts={[]}
       />
-      <PanneauTableau classe="denseTable">
+      <PanneauTableau classe="denseTable tableRecoltes">
         {vue.totalRegistre === 0 ? (
           <EtatVide icone="🎣" titre="Aucune récolte enregistrée" texte="Ajoutez votre première récolte (pêche partielle, vidange de l’étang, transformation…).">
             <Bouton onClick={nouveau}>Nouvelle récolte</Bouton>
@@ -95,11 +95,12 @@ export function PageRecoltes() {
                       </span>
                     }
                     bas={l.detail}
+                    classeBas="findings"
                   />
                 ),
               },
               { titre: 'Pisciculteur', rendu: (l) => l.pisciculteur },
-              { titre: 'Ferme / lot', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.ferme}</span>} bas={l.lot} /> },
+              { titre: 'Ferme / lot', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.ferme}</span>} bas={l.lot} classeBas="findings" /> },
               { titre: 'Date', rendu: (l) => l.date },
               { titre: 'Quantité', rendu: (l) => <DeuxLignes forme="pile" haut={<strong>{l.quantite}</strong>} bas={l.parPoisson} /> },
               { titre: 'Prix unitaire', rendu: (l) => l.prix },
