@@ -70,7 +70,8 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, recoltes, stocks, mouvements, entrees;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances, recoltes, stocks, mouvements,
+      entrees;
   std::vector<EntreeGeneree> entreesGenerees;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
@@ -84,5 +85,6 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a 
 void echantillonnages(Atelier& a, const Cycle& c);
 void recoltes(Atelier& a, const Cycle& c);  // partial fishings, the total one, some entered into stock
 void relevesEau(Atelier& a, const Activite& activite);
+void operationsFinancieres(Atelier& a, const Activite& activite);
 
 }  // namespace kemora::generateur::detail

@@ -26,6 +26,7 @@ constexpr Registre registres[] = {
     {"lots", "LOT", &detail::Atelier::lots},
     {"echantillonnages", "ECH", &detail::Atelier::echantillonnages},
     {"eau", "EAU", &detail::Atelier::eau},
+    {"finances", "FIN", &detail::Atelier::finances},
     {"production", "REC", &detail::Atelier::recoltes},
     {"stocks", "STK", &detail::Atelier::stocks},
 };

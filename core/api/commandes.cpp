@@ -2,6 +2,7 @@
 #include "core/api/cadre.hpp"
 #include "core/api/references.hpp"
 #include "core/registre/registre.hpp"
+#include "core/commerce/finances/finances.hpp"
 #include "core/production/bassins/bassins.hpp"
 #include "core/production/eau/eau.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
@@ -24,6 +25,7 @@ void enregistrerCommandes(Registre& registre) {
   lots::enregistrerCommandes(registre);
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
+  finances::enregistrerCommandes(registre);
   recoltes::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
 }

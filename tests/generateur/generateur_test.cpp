@@ -45,7 +45,7 @@ TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
   EXPECT_LE(jeuS().octetsStockes, 1'250'000u);
   // A backup repeats every text with its quotation marks escaped: larger, never smaller.
   EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
-  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "production"})
+  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "finances", "production"})
     EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
 }
 
@@ -54,7 +54,8 @@ TEST(Generateur, CodesIdentifiantsEtOrdreSuiventLesRegles) {
   const std::pair<const char*, const char*> registres[] = {{"pisciculteurs", "PIS"}, {"fermes", "FRM"},
                                                            {"bassins", "BAS"},       {"lots", "LOT"},
                                                            {"echantillonnages", "ECH"}, {"eau", "EAU"},
-                                                           {"production", "REC"},    {"stocks", "STK"}};
+                                                           {"finances", "FIN"},      {"production", "REC"},
+                                                           {"stocks", "STK"}};
   std::unordered_set<std::string_view> ids;
   for (const auto& [nom, prefixe] : registres) {
     const json::array& table = jeuS().table(nom);

@@ -44,6 +44,7 @@ export interface VuesRegistres {
   lots: VueLots;
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
+  finances: unknown;
   production: VueRecoltes;
 }
 export type PageRegistre = keyof VuesRegistres;
@@ -132,6 +133,10 @@ export const NOMS_COMMANDES = [
   'echantillonnages.supprimer',
   'echantillonnages.controlerSuppression',
   'echantillonnages.courbe',
+  'finances.page',
+  'finances.enregistrer',
+  'finances.supprimer',
+  'finances.controlerSuppression',
   'production.page',
   'production.enregistrer',
   'production.supprimer',

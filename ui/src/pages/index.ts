@@ -2,6 +2,7 @@ import type { ComponentType } from 'preact';
 import type { Structure } from '../types';
 import { Bassins } from './bassins/Bassins';
 import { Fermes } from './fermes/Fermes';
+import { Finances } from './finances/Finances';
 import { Parametres } from './parametres/Parametres';
 import { Pisciculteurs } from './pisciculteurs/Pisciculteurs';
 import { DialogueStructure } from './structure/DialogueStructure';
@@ -36,5 +37,6 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   lots: PageLots,
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
+  finances: Finances,
   production: PageRecoltes,
 };

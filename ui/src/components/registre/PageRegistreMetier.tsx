@@ -143,6 +143,8 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
         statut={filtres.statut}
         onStatut={filtres.setStatut}
         statuts={d.statuts ?? []}
+        libelleStatut={d.selecteurStatut?.libelle}
+        libelleTous={d.selecteurStatut?.tous}
       />
       <PanneauTableau>
         {vue.totalRegistre === 0 ? (
@@ -155,7 +157,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
             lignes={vue.lignes}
             cle={(l) => l.id}
             colonnes={d.colonnes}
-            actions={(l) => <BoutonsActions onModifier={() => modifier(l)} onSupprimer={() => void demanderSuppression(l)} />}
+            actions={(l) => <BoutonsActions onModifier={() => modifier(l)} onSupprimer={() => void demanderSuppression(l)} desactives={d.verrouillee?.(l)} />}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

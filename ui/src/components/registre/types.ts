@@ -45,6 +45,7 @@ export type DescriptionChamp = {
   | { genre: 'texte' }
   | { genre: 'nombre'; min?: number; pas?: number }
   | { genre: 'zoneTexte' }
+  | { genre: 'date' } // jj/mm/aaaa typed, YYYY-MM-DD sent
   | { genre: 'choix'; options?: string } // key of vue.options, the field's name by default
   | { genre: 'affichage'; rendu: (valeurs: Fiche) => ComponentChildren } // read-only, computed by the core
 );
@@ -61,6 +62,8 @@ export interface DescriptionRegistre<L extends LigneRegistre, V extends VueRegis
   entete: { eyebrow?: string; titre: string; explication: string; action: string };
   recherche: { placeholder: string; libelle?: string };
   statuts?: string[]; // the status selector's choices after "Tous"; none: no selector
+  selecteurStatut?: { libelle: string; tous: string }; // its accessible name and first choice ("Type", "Toutes")
+  verrouillee?: (ligne: L) => boolean; // a row whose "Modifier" and "Supprimer" are shown disabled
   legende: string; // the table's accessible name
   colonnes: Colonne<L>[];
   formulaire: {
