@@ -14,8 +14,8 @@ namespace kemora::banc {
 namespace {
 
 // The pages by their command; later pages add their line here.
-constexpr std::string_view pages[] = {"pisciculteurs", "fermes",   "bassins",   "lots",
-                                      "echantillonnages", "eau", "finances", "production"};
+constexpr std::string_view pages[] = {"pisciculteurs", "fermes",   "bassins", "lots",         "echantillonnages",
+                                      "eau",           "finances", "stocks",  "alimentation", "production"};
 
 std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat) {
   Noyau noyau{store, false};

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kemora::generateur::detail {
@@ -49,9 +50,18 @@ struct Cycle {
   int duree = 0;                    // days planned from stocking to harvest size
   double poidsInitial = 0, poidsCible = 0;
   double croissance = 1;  // this batch's speed against the species' usual growth
+  std::string fermeId;    // the farm whose feed store the rations draw on
   std::string statut;     // "En cours", "Récolté" or "Perdu"
   double nombreInitial = 0;
-  std::string fermeId, pisciculteurId, fermeNom;
+  std::string pisciculteurId, fermeNom;
+};
+
+// A change of a stock article's quantity, put in order and turned into movements at the end
+// (before / after follow the article's history).
+struct EvenementStock {
+  std::string articleId, createdAt, type, motif, id;
+  double quantite = 0;
+  std::string lotId;  // a ration: its motif names the batch once codes are given
 };
 
 // A harvest entered into stock: the generator writes the codes of its posting, its article and
@@ -70,8 +80,10 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances, recoltes, stocks, mouvements,
-      entrees;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances, recoltes, entrees;
+  json::array stocks, distributions;
+  std::vector<EvenementStock> evenements;
+  std::unordered_map<std::string, std::vector<std::string>> alimentsParFerme;  // feed article ids
   std::vector<EntreeGeneree> entreesGenerees;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
@@ -85,6 +97,15 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a 
 void echantillonnages(Atelier& a, const Cycle& c);
 void recoltes(Atelier& a, const Cycle& c);  // partial fishings, the total one, some entered into stock
 void relevesEau(Atelier& a, const Activite& activite);
+void rations(Atelier& a, const Cycle& c);  // the feed given to a batch, taken from its farm's store
+
+// The stock tables once every batch has its code: articles with their final quantity, their
+// movements newest first (deliveries added where a ration would empty the store), the rations.
+struct TablesStock {
+  json::array stocks, mouvements, distributions;
+};
+TablesStock finirStocks(Atelier& a, const json::array& lotsOrdonnes);
+json::array enOrdre(json::array table, std::string_view prefixe);
 void operationsFinancieres(Atelier& a, const Activite& activite);
 
 }  // namespace kemora::generateur::detail

@@ -13,7 +13,7 @@ namespace kemora::generateur::detail {
 namespace {
 
 // The records of a batch over its cycle; rations, health records and harvests join here.
-constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, recoltes};
+constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, rations, recoltes};
 
 std::string_view especeDuLot(Alea& r, std::string_view especeFermier) {
   if (especeFermier == "Clarias (silure)") return "Clarias";
@@ -130,9 +130,9 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme, const json::object& b
                       poidsInitial,
                       poidsCible,
                       r.reel(0.85, 1.1),
+                      std::string(ferme.at("id").get_string()),
                       std::string(statut),
                       nombreInitial,
-                      std::string(ferme.at("id").get_string()),
                       std::string(ferme.at("pisciculteurId").get_string()),
                       std::string(ferme.at("nom").get_string())};
     for (auto etape : etapesDuCycle) etape(a, cycle);

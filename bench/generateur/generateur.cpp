@@ -28,16 +28,16 @@ constexpr Registre registres[] = {
     {"eau", "EAU", &detail::Atelier::eau},
     {"finances", "FIN", &detail::Atelier::finances},
     {"production", "REC", &detail::Atelier::recoltes},
-    {"stocks", "STK", &detail::Atelier::stocks},
 };
 // Tables without codes, newest first.
 constexpr std::pair<std::string_view, json::array detail::Atelier::*> journaux[] = {
-    {"mouvements", &detail::Atelier::mouvements},
     {"productionEntrees", &detail::Atelier::entrees},
 };
 
+}  // namespace
+
 // Codes in creation order, as each record would have received the next one, then newest first.
-json::array enOrdre(json::array table, std::string_view prefixe) {
+json::array detail::enOrdre(json::array table, std::string_view prefixe) {
   std::vector<json::object*> fiches;
   fiches.reserve(table.size());
   for (auto& v : table) fiches.push_back(&v.get_object());
@@ -56,6 +56,7 @@ json::array enOrdre(json::array table, std::string_view prefixe) {
   return resultat;
 }
 
+namespace {
 json::array parDate(json::array table) {
   std::stable_sort(table.begin(), table.end(), [](const json::value& x, const json::value& y) {
     return x.at("createdAt").get_string() > y.at("createdAt").get_string();
@@ -160,7 +161,13 @@ Jeu generer(Taille taille, std::uint64_t graine) {
                                      {"region", "Tillabéri"},
                                      {"commune", "Kollo"},
                                      {"responsable", "Moussa Issa"}}});
-  for (const auto& r : registres) jeu.tables.push_back({std::string(cle(r.nom)), enOrdre(std::move(a.*r.table), r.prefixe)});
+  for (const auto& r : registres)
+    jeu.tables.push_back({std::string(cle(r.nom)), detail::enOrdre(std::move(a.*r.table), r.prefixe)});
+  // The stock, once the batches have their codes (the rations' movements name them).
+  detail::TablesStock stock = detail::finirStocks(a, jeu.table("lots"));
+  jeu.tables.push_back({std::string(cle("stocks")), std::move(stock.stocks)});
+  jeu.tables.push_back({std::string(cle("mouvements")), std::move(stock.mouvements)});
+  jeu.tables.push_back({std::string(cle("distributions")), std::move(stock.distributions)});
   for (const auto& [nom, table] : journaux) jeu.tables.push_back({std::string(cle(nom)), parDate(std::move(a.*table))});
   nommerEntrees(a, jeu);
   for (const auto& t : jeu.tables) jeu.octetsStockes += texteJson(t.valeur).size();

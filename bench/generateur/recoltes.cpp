@@ -60,16 +60,10 @@ void recolte(Atelier& a, const Cycle& c, std::int64_t jour, std::string_view typ
                                    {"seuilAlerte", 0},
                                    {"observations", "Issu de la récolte REC-0000 (LOT-0000) — " + c.fermeNom},
                                    {"createdAt", t}});
-  a.ajouter(a.mouvements, json::object{{"id", mouvementId},
-                                       {"stockId", stockId},
-                                       {"stockCode", "STK-0000"},
-                                       {"produit", p.nom},
-                                       {"type", "Entrée"},
-                                       {"quantite", quantite},
-                                       {"avant", 0},
-                                       {"apres", quantite},
-                                       {"motif", "Récolte REC-0000 — entrée initiale"},
-                                       {"createdAt", t}});
+  // Its movement "Entrée" is written with the store's other movements, in time order.
+  a.evenements.push_back({stockId, t, "Entrée", "Récolte REC-0000 — entrée initiale", mouvementId, quantite, {}});
+  a.octets += 300;
+  a.echappements += 40;
   a.ajouter(a.entrees, json::object{{"productionId", id},
                                     {"productionCode", "REC-0000"},
                                     {"stockId", stockId},

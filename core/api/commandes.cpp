@@ -3,6 +3,8 @@
 #include "core/api/references.hpp"
 #include "core/registre/registre.hpp"
 #include "core/commerce/finances/finances.hpp"
+#include "core/commerce/stocks/stocks.hpp"
+#include "core/production/alimentation/alimentation.hpp"
 #include "core/production/bassins/bassins.hpp"
 #include "core/production/eau/eau.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
@@ -26,6 +28,8 @@ void enregistrerCommandes(Registre& registre) {
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
   finances::enregistrerCommandes(registre);
+  stocks::enregistrerCommandes(registre);
+  alimentation::enregistrerCommandes(registre);
   recoltes::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
 }

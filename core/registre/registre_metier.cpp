@@ -8,7 +8,6 @@
 #include "core/store/cles.hpp"
 #include "core/store/codes.hpp"
 #include "core/store/dates.hpp"
-#include "core/store/fiches.hpp"
 #include "core/store/index.hpp"
 
 namespace kemora {
@@ -41,7 +40,7 @@ std::shared_ptr<const json::object> vueComplete(Machine& m, Store& store, std::s
   std::vector<std::uint64_t> versions;
   versions.reserve(m.cles.size());
   for (auto c : m.cles) versions.push_back(store.compteur(c));
-  // Both calendars: pages dated by UTC (harvests, feeding, sales) change day at UTC midnight.
+  // Views may show either calendar's today (the UTC-dated pages): a change of either recomputes.
   std::string jour = dateDuJour(store.horloge()) + dateDuJourUtc(store.horloge());
   if (!m.r.pagination.rechercheDansLaVue) recherche = {};
   Machine::Gardee& g = m.gardee;
@@ -73,16 +72,13 @@ void refuserSiIllisible(Store& store, std::string_view cleTable) {
   if (store.estEndommagee(cleTable)) throw Refus(noticeRegistreIllisible(cleTable));
 }
 
-// The register's write (none when the record is unchanged) with its linked writes and the
-// action's own, all or none.
-void valider(const ReglesRegistre& r, Store& store, std::optional<Ecriture> propre, const json::object* avant,
-             const json::object* apres, std::vector<Ecriture> autres = {}, std::string_view echec = {}) {
+// The register's write with its linked writes, all or none.
+void valider(const ReglesRegistre& r, Store& store, Ecriture propre, const json::object* avant,
+             const json::object* apres) {
   std::vector<Ecriture> ecritures;
-  if (propre) ecritures.push_back(std::move(*propre));
-  if (r.ecrituresLiees)
-    for (Ecriture& e : r.ecrituresLiees(store, avant, apres)) ecritures.push_back(std::move(e));
-  for (Ecriture& e : autres) ecritures.push_back(std::move(e));
-  store.enregistrer(std::move(ecritures), echec.empty() ? std::string_view(r.notices.echecEcriture) : echec);
+  if (r.ecrituresLiees) ecritures = r.ecrituresLiees(store, avant, apres);
+  ecritures.insert(ecritures.begin(), std::move(propre));
+  store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
 }
 
 json::object refusFormulaire(const RefusFormulaire& refus) {
@@ -189,21 +185,30 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   const std::ptrdiff_t i = position(*stockees, id);
   const json::object* stocke = i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
   if (!stocke) throw Refus(a.introuvable);
+  if (a.ecrire) {
+    std::vector<Ecriture> commit;
+    std::string notice;
+    try {
+      notice = a.ecrire(store, *stocke, args, commit);
+    } catch (const RefusFormulaire& refus) {
+      return refusFormulaire(refus);
+    }
+    store.enregistrer(std::move(commit), a.echecEcriture.empty() ? r.notices.echecEcriture : a.echecEcriture);
+    return json::object{
+        {"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
+  }
   json::object fiche = *stocke;
   std::string notice;
-  std::vector<Ecriture> autres;
   try {
-    notice = a.appliquerAvecEcritures ? a.appliquerAvecEcritures(store, fiche, args, autres)
-                                      : a.appliquer(store, fiche, args);
+    notice = a.appliquer(store, fiche, args);
   } catch (const RefusFormulaire& refus) {
     return refusFormulaire(refus);
   }
-  std::optional<Ecriture> propre;
-  if (!a.appliquerAvecEcritures || !memeTexte(fiche, *stocke)) {
-    if (r.dateModification) fiche["updatedAt"] = store.maintenantIso();
-    propre = Ecriture::remplacer(std::string(cleTable), std::string(texteChamp(*stocke, "id")), fiche);
-  }
-  valider(r, store, std::move(propre), stocke, &fiche, std::move(autres), a.echecEcriture);
+  if (r.dateModification) fiche["updatedAt"] = store.maintenantIso();
+  const json::object apres = fiche;
+  valider(r, store,
+          Ecriture::remplacer(std::string(cleTable), std::string(texteChamp(*stocke, "id")), std::move(fiche)), stocke,
+          &apres);
   return json::object{{"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
 

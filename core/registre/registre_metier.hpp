@@ -57,12 +57,11 @@ struct ActionRegistre {
   // open on its field, Refus stops the command) and changes the record in
   // place; answers the notice.
   std::function<std::string(Store&, json::object& fiche, const json::object& args)> appliquer;
-  // Set instead of appliquer by an action that also writes other tables (an entry into stock:
-  // the article, its movement and the posting): it adds them to `autres`, committed with the
-  // record and the register's linked writes, all or none. The record is written only when the
-  // action changed it.
-  std::function<std::string(Store&, json::object& fiche, const json::object& args, std::vector<Ecriture>& autres)>
-      appliquerAvecEcritures = {};
+  // Instead of appliquer, for an action whose writes come from a shared function (a stock
+  // movement writes the article and its movement): adds the whole commit, the record's own
+  // change included, and answers the notice; the machinery commits it, all or none.
+  std::function<std::string(Store&, const json::object& fiche, const json::object& args, std::vector<Ecriture>& commit)>
+      ecrire;
   // The refusal of the action's commit when it is not the register's (empty: notices.echecEcriture).
   std::string echecEcriture = {};
 };

@@ -110,4 +110,15 @@ std::string ageEnTexte(std::string_view date, std::string_view reference) {
   return std::to_string(a) + " ans" + (r != 0 ? " " + std::to_string(r) + " mois" : "");
 }
 
+std::string afficherMoment(std::string_view iso, const Horloge& horloge) {
+  const std::optional<std::int64_t> instant = lireInstantIso(iso);
+  if (!instant) return std::string(iso);
+  const std::int64_t local = *instant + std::int64_t{horloge.decalageMinutes(*instant)} * 60'000;
+  const std::int64_t jours = jourDeLInstant(local);
+  const std::int64_t minutes = (local - jours * 86'400'000) / 60'000;
+  char heure[8];
+  std::snprintf(heure, sizeof heure, "%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+  return afficherDate(texteDate(jours)) + " " + heure;
+}
+
 }  // namespace kemora

@@ -47,6 +47,9 @@ std::string afficherDate(std::string_view date);
 // Same for a record field: absent, null or empty gives "—".
 std::string afficherDate(const boost::json::value* date);
 
+// An ISO instant as the local date and time "DD/MM/YYYY HH:MM"; another text as it is.
+std::string afficherMoment(std::string_view iso, const Horloge& horloge);
+
 // Age of the date at the reference date: "—", "{d} j", "{m} mois", "{a} ans" or "{a} ans {r} mois".
 // Callers pass dateDuJour(horloge) as the reference for "today".
 std::string ageEnTexte(std::string_view date, std::string_view reference);

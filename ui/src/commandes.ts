@@ -5,6 +5,8 @@ import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
+import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
+import type { VueAlimentation } from './pages/alimentation/types';
 import type { ChoixLotRecolte, VueRecoltes } from './pages/recoltes/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { TablesDeReference } from './references';
@@ -45,6 +47,8 @@ export interface VuesRegistres {
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
   finances: unknown;
+  stocks: VueStocks;
+  alimentation: VueAlimentation;
   production: VueRecoltes;
 }
 export type PageRegistre = keyof VuesRegistres;
@@ -77,6 +81,8 @@ export type Commandes = CommandesRegistres & {
   'lots.fiche': Signature<{ id: string }, FeuilleLot>;
   'eau.historique': Signature<{ bassinId: string }, HistoriqueEau>;
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
+  'stocks.mouvement': Signature<{ id: string; type: string; quantite: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<VueStocks>>;
+  'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
   'production.choixLots': Signature<{ fermeId: string; lotId?: string }, { lots: ChoixLotRecolte[] }>;
   'production.entrerEnStock': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueRecoltes>>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
@@ -137,6 +143,16 @@ export const NOMS_COMMANDES = [
   'finances.enregistrer',
   'finances.supprimer',
   'finances.controlerSuppression',
+  'stocks.page',
+  'stocks.enregistrer',
+  'stocks.supprimer',
+  'stocks.controlerSuppression',
+  'stocks.mouvement',
+  'stocks.historique',
+  'alimentation.page',
+  'alimentation.enregistrer',
+  'alimentation.supprimer',
+  'alimentation.controlerSuppression',
   'production.page',
   'production.enregistrer',
   'production.supprimer',

@@ -22,7 +22,7 @@ std::string_view emplacement(std::string_view produit) {
   return "Magasin principal";
 }
 
-std::string entrer(Store& store, json::object& recolte, const json::object&, std::vector<Ecriture>& commit) {
+std::string entrer(Store& store, const json::object& recolte, const json::object&, std::vector<Ecriture>& commit) {
   const std::string_view id = texteChamp(recolte, "id"), code = texteChamp(recolte, "code");
   // Every stored posting counts, a row without id included: a harvest never enters twice.
   const TableControlee entrees = store.lireTableControlee(cle("productionEntrees"));
@@ -83,7 +83,7 @@ ActionRegistre entreeEnStock() {
   ActionRegistre a;
   a.nom = "entrerEnStock";
   a.introuvable = "Récolte introuvable";
-  a.appliquerAvecEcritures = entrer;
+  a.ecrire = entrer;
   a.echecEcriture = "Enregistrement impossible : aucune entrée en stock enregistrée, rien n’a été modifié";
   return a;
 }

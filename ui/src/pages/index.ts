@@ -9,6 +9,8 @@ import { DialogueStructure } from './structure/DialogueStructure';
 import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
+import { PageStocks } from './stocks/PageStocks';
+import { PageAlimentation } from './alimentation/PageAlimentation';
 import { PageRecoltes } from './recoltes/PageRecoltes';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
@@ -38,5 +40,7 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
   finances: Finances,
+  stocks: PageStocks,
+  alimentation: PageAlimentation,
   production: PageRecoltes,
 };
