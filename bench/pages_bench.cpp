@@ -15,7 +15,7 @@ namespace {
 
 // The pages by their command; later pages add their line here.
 constexpr std::string_view pages[] = {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau",
-                                      "finances", "stocks", "alimentation", "meteo", "carte"};
+                                      "finances", "stocks", "alimentation", "production", "meteo", "carte"};
 
 std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat) {
   Noyau noyau{store, false};

@@ -51,6 +51,9 @@ struct Cycle {
   double poidsInitial = 0, poidsCible = 0;
   double croissance = 1;  // this batch's speed against the species' usual growth
   std::string fermeId;    // the farm whose feed store the rations draw on
+  std::string statut;     // "En cours", "Récolté" or "Perdu"
+  double nombreInitial = 0;
+  std::string pisciculteurId, fermeNom;
 };
 
 // A change of a stock article's quantity, put in order and turned into movements at the end
@@ -59,6 +62,12 @@ struct EvenementStock {
   std::string articleId, createdAt, type, motif, id;
   double quantite = 0;
   std::string lotId;  // a ration: its motif names the batch once codes are given
+};
+
+// A harvest entered into stock: the generator writes the codes of its posting, its article and
+// its movement once every table has its final codes.
+struct EntreeGeneree {
+  std::string recolteId, stockId, mouvementId, lotId, fermeNom;
 };
 
 // One pond's span of activity, handed to the steps that add the pond's own records.
@@ -71,10 +80,11 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances, recoltes, entrees;
   json::array stocks, distributions;
   std::vector<EvenementStock> evenements;
   std::unordered_map<std::string, std::vector<std::string>> alimentsParFerme;  // feed article ids
+  std::vector<EntreeGeneree> entreesGenerees;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
   void ajouter(json::array& table, json::object fiche);
@@ -85,6 +95,7 @@ void exploitation(Atelier& a);                              // a farmer, a farm 
 void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a pond, one after the other
                     const json::object& bassin, std::span<const json::object* const> voisins, std::int64_t fin);
 void echantillonnages(Atelier& a, const Cycle& c);
+void recoltes(Atelier& a, const Cycle& c);  // partial fishings, the total one, some entered into stock
 void relevesEau(Atelier& a, const Activite& activite);
 void rations(Atelier& a, const Cycle& c);  // the feed given to a batch, taken from its farm's store
 

@@ -13,7 +13,7 @@ namespace kemora::generateur::detail {
 namespace {
 
 // The records of a batch over its cycle; rations, health records and harvests join here.
-constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, rations};
+constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, rations, recoltes};
 
 std::string_view especeDuLot(Alea& r, std::string_view especeFermier) {
   if (especeFermier == "Clarias (silure)") return "Clarias";
@@ -118,10 +118,23 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme, const json::object& b
         {"createdAt", instant(t, minute)},
         {"updatedAt", instant(modifie, modifie == t ? minute : r.entre(420, 960))},
     };
+    const double nombreInitial = lot.at("nombreInitial").to_number<double>();
     a.ajouter(a.lots, std::move(lot));
 
-    const Cycle cycle{lotId,      bassinId,   std::string(espece), t, dernierJour, duree, poidsInitial, poidsCible,
-                      r.reel(0.85, 1.1), std::string(ferme.at("id").get_string())};
+    const Cycle cycle{lotId,
+                      bassinId,
+                      std::string(espece),
+                      t,
+                      dernierJour,
+                      duree,
+                      poidsInitial,
+                      poidsCible,
+                      r.reel(0.85, 1.1),
+                      std::string(ferme.at("id").get_string()),
+                      std::string(statut),
+                      nombreInitial,
+                      std::string(ferme.at("pisciculteurId").get_string()),
+                      std::string(ferme.at("nom").get_string())};
     for (auto etape : etapesDuCycle) etape(a, cycle);
 
     t = cloture + assec + r.entre(0, 30);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 #include "bench/generateur/atelier.hpp"
 #include "core/store/cles.hpp"
@@ -27,6 +29,11 @@ constexpr Registre registres[] = {
     {"echantillonnages", "ECH", &detail::Atelier::echantillonnages},
     {"eau", "EAU", &detail::Atelier::eau},
     {"finances", "FIN", &detail::Atelier::finances},
+    {"production", "REC", &detail::Atelier::recoltes},
+};
+// Tables without codes, newest first.
+constexpr std::pair<std::string_view, json::array detail::Atelier::*> journaux[] = {
+    {"productionEntrees", &detail::Atelier::entrees},
 };
 
 }  // namespace
@@ -52,6 +59,52 @@ json::array detail::enOrdre(json::array table, std::string_view prefixe) {
 }
 
 namespace {
+json::array parDate(json::array table) {
+  std::stable_sort(table.begin(), table.end(), [](const json::value& x, const json::value& y) {
+    return x.at("createdAt").get_string() > y.at("createdAt").get_string();
+  });
+  return table;
+}
+
+// A harvest entered into stock names the codes its records got: the posting, the movement's
+// motif and article code, the article's note.
+void nommerEntrees(const detail::Atelier& a, Jeu& jeu) {
+  auto codes = [&](std::string_view nom) {
+    std::unordered_map<std::string, std::string> parId;
+    for (const auto& t : jeu.tables)
+      if (t.cle == cle(nom))
+        for (const auto& v : t.valeur.as_array())
+          parId.emplace(v.at("id").get_string(), v.at("code").get_string());
+    return parId;
+  };
+  const auto recoltes = codes("production"), stocks = codes("stocks"), lots = codes("lots");
+  std::unordered_map<std::string_view, const detail::EntreeGeneree*> parRecolte, parStock, parMouvement;
+  for (const auto& e : a.entreesGenerees) {
+    parRecolte.emplace(e.recolteId, &e);
+    parStock.emplace(e.stockId, &e);
+    parMouvement.emplace(e.mouvementId, &e);
+  }
+  for (auto& t : jeu.tables) {
+    if (t.cle != cle("stocks") && t.cle != cle("mouvements") && t.cle != cle("productionEntrees")) continue;
+    for (auto& v : t.valeur.as_array()) {
+      json::object& o = v.as_object();
+      if (t.cle == cle("productionEntrees")) {
+        o["productionCode"] = recoltes.at(std::string(o.at("productionId").get_string()));
+        o["stockCode"] = stocks.at(std::string(o.at("stockId").get_string()));
+      } else if (t.cle == cle("mouvements")) {
+        const auto e = parMouvement.find(o.at("id").get_string());
+        if (e == parMouvement.end()) continue;
+        o["stockCode"] = stocks.at(e->second->stockId);
+        o["motif"] = "Récolte " + recoltes.at(e->second->recolteId) + " — entrée initiale";
+      } else {
+        const auto e = parStock.find(o.at("id").get_string());
+        if (e == parStock.end()) continue;
+        o["observations"] = "Issu de la récolte " + recoltes.at(e->second->recolteId) + " (" +
+                            lots.at(e->second->lotId) + ") — " + e->second->fermeNom;
+      }
+    }
+  }
+}
 
 // The text a backup document would give these tables: each stored text inside a JSON string.
 std::size_t tailleSauvegarde(const std::vector<Table>& tables) {
@@ -140,6 +193,8 @@ Jeu generer(Taille taille, std::uint64_t graine) {
   jeu.tables.push_back({std::string(cle("stocks")), std::move(stock.stocks)});
   jeu.tables.push_back({std::string(cle("mouvements")), std::move(stock.mouvements)});
   jeu.tables.push_back({std::string(cle("distributions")), std::move(stock.distributions)});
+  for (const auto& [nom, table] : journaux) jeu.tables.push_back({std::string(cle(nom)), parDate(std::move(a.*table))});
+  nommerEntrees(a, jeu);
   jeu.tables.push_back({std::string(cle("contoursSig")), contours(jeu.table("bassins"))});
   for (const auto& t : jeu.tables) jeu.octetsStockes += texteJson(t.valeur).size();
   jeu.octetsSauvegarde = tailleSauvegarde(jeu.tables);

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/production/recoltes/recoltes.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/store/cles.hpp"
 
@@ -73,7 +74,12 @@ json::object etatCadre(Noyau& noyau) {
 void enregistrerCommandesCadre(Registre& registre) {
   // Everything the frame needs when it starts: product, menu, organisation, alert badge.
   registre.ajouter("cadre.demarrage", [](Noyau& noyau, const json::object&) -> json::value {
+    // The write-ahead journals are replayed before any page reads their tables; a journal that
+    // cannot be replayed stops its registers, and the frame shows why.
+    json::array arrets;
+    if (auto arret = recoltes::reprendreJournal(noyau.store)) arrets.emplace_back(*arret);
     json::object reponse = etatCadre(noyau);
+    reponse["arrets"] = std::move(arrets);
     reponse["produit"] = json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}};
     reponse["menu"] = menuModules();
     reponse["hoteDisponible"] = noyau.hoteDisponible;

@@ -13,6 +13,7 @@
 #include "core/production/fermes/fermes.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
+#include "core/production/recoltes/recoltes.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/api/sauvegarde.hpp"
 #include "core/support/carte/carte.hpp"
@@ -35,6 +36,7 @@ void enregistrerCommandes(Registre& registre) {
   achats::enregistrerCommandes(registre);
   stocks::enregistrerCommandes(registre);
   alimentation::enregistrerCommandes(registre);
+  recoltes::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
   meteo::enregistrerCommandes(registre);
   carte::enregistrerCommandes(registre);

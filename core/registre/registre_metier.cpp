@@ -202,7 +202,7 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
     } catch (const RefusFormulaire& refus) {
       return refusFormulaire(refus);
     }
-    store.enregistrer(std::move(commit), r.notices.echecEcriture);
+    store.enregistrer(std::move(commit), a.echecEcriture.empty() ? r.notices.echecEcriture : a.echecEcriture);
     return json::object{
         {"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
   }

@@ -62,6 +62,8 @@ struct ActionRegistre {
   // change included, and answers the notice; the machinery commits it, all or none.
   std::function<std::string(Store&, const json::object& fiche, const json::object& args, std::vector<Ecriture>& commit)>
       ecrire;
+  // The refusal of the action's commit when it is not the register's (empty: notices.echecEcriture).
+  std::string echecEcriture = {};
 };
 
 struct ReglesRegistre {

@@ -18,7 +18,7 @@ async function ouvrirPetitEcran(navigateur: Browser, serveur: Serveur): Promise<
 }
 
 async function aller(page: Page, libelle: string) {
-  await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).getByRole('button', { name: new RegExp(libelle) }).click();
+  await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).getByRole('button', { name: new RegExp(`^${libelle}`) }).click();
   await page.locator('.moduleHeader h1').filter({ hasText: libelle }).waitFor();
 }
 
@@ -237,7 +237,7 @@ describe('registres à 1366 × 768', () => {
     rmSync(dossier, { recursive: true, force: true });
   });
 
-  it.each(['Pisciculteurs', 'Fermes piscicoles', 'Bassins & cages', 'Lots de poissons', 'Échantillonnages', 'Qualité de l’eau'])(
+  it.each(['Pisciculteurs', 'Fermes piscicoles', 'Bassins & cages', 'Lots de poissons', 'Échantillonnages', 'Qualité de l’eau', 'Récoltes'])(
     '%s : la première ligne et ses boutons, sur une seule ligne, sont visibles sans défiler',
     async (libelle) => {
       await aller(page, libelle);

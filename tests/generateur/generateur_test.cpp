@@ -46,9 +46,8 @@ TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
   EXPECT_LE(jeuS().octetsStockes, 1'250'000u);
   // A backup repeats every text with its quotation marks escaped: larger, never smaller.
   EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
-  for (const char* nom :
-       {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements", "distributions",
-        "finances"})
+  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements",
+                          "distributions", "finances", "production"})
     EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
 }
 
@@ -58,7 +57,7 @@ TEST(Generateur, CodesIdentifiantsEtOrdreSuiventLesRegles) {
                                                            {"bassins", "BAS"},       {"lots", "LOT"},
                                                            {"echantillonnages", "ECH"}, {"eau", "EAU"},
                                                            {"stocks", "STK"}, {"distributions", "ALI"},
-                                                           {"finances", "FIN"}};
+                                                           {"finances", "FIN"}, {"production", "REC"}};
   std::unordered_set<std::string_view> ids;
   for (const auto& [nom, prefixe] : registres) {
     const json::array& table = jeuS().table(nom);
@@ -140,6 +139,48 @@ TEST(Generateur, LiensEtDatesTiennent) {
       mesures += r.at(m).is_number();
     EXPECT_GE(mesures, 1);
   }
+}
+
+// Harvests take fish from their batch, a total fishing on the batch's last day; a harvest entered
+// into stock names its article and movement, each once, with the codes they received.
+TEST(Generateur, RecoltesEtEntreesEnStockTiennent) {
+  std::unordered_map<std::string_view, const json::object*> parId;
+  for (const char* nom : {"fermes", "lots", "production", "stocks", "mouvements"})
+    for (const auto& v : jeuS().table(nom)) parId[texte(v.get_object(), "id")] = &v.get_object();
+  std::unordered_map<std::string_view, double> sortis;
+  int totales = 0;
+  for (const auto& v : jeuS().table("production")) {
+    const json::object& h = v.get_object();
+    const json::object& lot = *parId.at(texte(h, "lotId"));
+    EXPECT_EQ(texte(*parId.at(texte(h, "fermeId")), "pisciculteurId"), texte(h, "pisciculteurId"));
+    EXPECT_EQ(texte(lot, "fermeId"), texte(h, "fermeId"));
+    EXPECT_GE(texte(h, "dateProduction"), texte(lot, "dateEmpoissonnement"));
+    EXPECT_LE(texte(h, "dateProduction"), generateur::jourReference);
+    EXPECT_GT(h.at("quantite").to_number<double>(), 0);
+    sortis[texte(h, "lotId")] += h.at("nombrePoissons").to_number<double>();
+    if (texte(h, "typePeche") == "Pêche totale") {
+      ++totales;
+      EXPECT_EQ(texte(lot, "statut"), "Récolté");
+      EXPECT_EQ(texte(h, "dateProduction"), texte(lot, "dateFin"));
+    }
+  }
+  for (const auto& [lotId, n] : sortis) EXPECT_LE(n, parId.at(lotId)->at("nombreInitial").to_number<double>());
+  EXPECT_GT(totales, 0);
+  std::set<std::string_view> entrees;
+  for (const auto& v : jeuS().table("productionEntrees")) {
+    const json::object& e = v.get_object();
+    EXPECT_FALSE(e.contains("id"));
+    EXPECT_TRUE(entrees.insert(texte(e, "productionId")).second);
+    const json::object &h = *parId.at(texte(e, "productionId")), &article = *parId.at(texte(e, "stockId")),
+                       &mouvement = *parId.at(texte(e, "movementId"));
+    EXPECT_EQ(texte(e, "productionCode"), texte(h, "code"));
+    EXPECT_EQ(texte(e, "stockCode"), texte(article, "code"));
+    EXPECT_EQ(texte(mouvement, "stockCode"), texte(article, "code"));
+    EXPECT_EQ(texte(mouvement, "motif"), "Récolte " + std::string(texte(h, "code")) + " — entrée initiale");
+    EXPECT_TRUE(texte(article, "observations").starts_with("Issu de la récolte " + std::string(texte(h, "code")) + " (LOT-"));
+    EXPECT_EQ(article.at("quantite"), h.at("quantite"));
+  }
+  EXPECT_GT(entrees.size(), 0u);
 }
 
 // Every article's quantity is the last movement's balance, each movement follows the one before,

@@ -8,6 +8,7 @@ import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
 import type { VueAlimentation } from './pages/alimentation/types';
+import type { ChoixLotRecolte, VueRecoltes } from './pages/recoltes/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
 import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './pages/meteo/types';
@@ -55,6 +56,7 @@ export interface VuesRegistres {
   achats: unknown;
   stocks: VueStocks;
   alimentation: VueAlimentation;
+  production: VueRecoltes;
 }
 export type PageRegistre = keyof VuesRegistres;
 
@@ -102,6 +104,8 @@ export type Commandes = CommandesRegistres & {
   'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
   'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
   'fiscalite.retirerTaxe': Signature<{ id: string }, ReponseFiscalite>;
+  'production.choixLots': Signature<{ fermeId: string; lotId?: string }, { lots: ChoixLotRecolte[] }>;
+  'production.entrerEnStock': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueRecoltes>>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
   'sauvegarde.enregistrer': Signature<Rien, SauvegardeEnregistree>;
   'sauvegarde.automatique': Signature<Rien, unknown>;
@@ -203,6 +207,12 @@ export const NOMS_COMMANDES = [
   'alimentation.enregistrer',
   'alimentation.supprimer',
   'alimentation.controlerSuppression',
+  'production.page',
+  'production.enregistrer',
+  'production.supprimer',
+  'production.controlerSuppression',
+  'production.entrerEnStock',
+  'production.choixLots',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',

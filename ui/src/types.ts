@@ -22,6 +22,8 @@ export interface Demarrage extends EtatCadre {
   produit: { id: string; nom: string; version: string };
   menu: ModuleMenu[];
   hoteDisponible: boolean;
+  // Why a register cannot go on (a journal found at start that could not be replayed).
+  arrets: string[];
 }
 
 // A stored field shown as text: anything but a text (a damaged or older record) reads as empty.

@@ -12,6 +12,9 @@ export interface ProprietesConfirmation {
   onAnnuler: () => void;
   onConfirmer: () => void;
   libelleConfirmer?: string;
+  libelleAnnuler?: string; // "Non" for a yes/no question
+  // A question that removes nothing ("Entrer en stock ?") confirms with the main button.
+  varianteConfirmer?: 'dangerPlein' | 'principal';
   enCours?: boolean;
 }
 
@@ -21,9 +24,9 @@ export function DialogueConfirmation(p: ProprietesConfirmation) {
       <p class="confirmText">{p.phrase}</p>
       <div class="modalActions">
         <Bouton variante="secondaire" onClick={p.onAnnuler}>
-          Annuler
+          {p.libelleAnnuler ?? 'Annuler'}
         </Bouton>
-        <Bouton variante="dangerPlein" disabled={p.enCours} onClick={() => !p.enCours && p.onConfirmer()}>
+        <Bouton variante={p.varianteConfirmer ?? 'dangerPlein'} disabled={p.enCours} onClick={() => !p.enCours && p.onConfirmer()}>
           {p.libelleConfirmer ?? 'Supprimer définitivement'}
         </Bouton>
       </div>

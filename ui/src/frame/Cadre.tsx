@@ -119,6 +119,11 @@ export function Cadre() {
         <main class="pageArea" ref={zonePage}>
           <BanniereMiseAJour />
           <BarreSuperieure structure={etat.structure} onAide={() => setDialogue('aide')} />
+          {(demarrage.arrets ?? []).map((a) => (
+            <p key={a} class="warningLine startStop" role="alert">
+              {`⚠️ ${a}`}
+            </p>
+          ))}
           {Page ? (
             <Page
               key={module.id}

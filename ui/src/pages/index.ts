@@ -14,6 +14,7 @@ import { PageStocks } from './stocks/PageStocks';
 import { PageAlimentation } from './alimentation/PageAlimentation';
 import { PageMeteo } from './meteo/PageMeteo';
 import { PageCarte } from './carte/PageCarte';
+import { PageRecoltes } from './recoltes/PageRecoltes';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -47,4 +48,5 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   alimentation: PageAlimentation,
   'meteo-alertes': PageMeteo,
   carte: PageCarte,
+  production: PageRecoltes,
 };
