@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/commerce/ventes/encaissements.hpp"
 #include "core/production/recoltes/recoltes.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/store/cles.hpp"
@@ -78,6 +79,7 @@ void enregistrerCommandesCadre(Registre& registre) {
     // cannot be replayed stops its registers, and the frame shows why.
     json::array arrets;
     if (auto arret = recoltes::reprendreJournal(noyau.store)) arrets.emplace_back(*arret);
+    if (auto arret = ventes::reprendreJournalEncaissement(noyau.store)) arrets.emplace_back(*arret);
     json::object reponse = etatCadre(noyau);
     reponse["arrets"] = std::move(arrets);
     reponse["produit"] = json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}};
