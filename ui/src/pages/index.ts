@@ -8,6 +8,13 @@ import { DialogueStructure } from './structure/DialogueStructure';
 import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
+import { PageEquipements } from './equipements/PageEquipements';
+import { PagePersonnel } from './personnel/PagePersonnel';
+import { Formations } from './formations/Formations';
+import { Qualite } from './qualite/Qualite';
+import { Logistique } from './logistique/Logistique';
+import { Transformation } from './transformation/Transformation';
+import { Utilisateurs } from './utilisateurs/Utilisateurs';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -35,4 +42,11 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   lots: PageLots,
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
+  equipements: PageEquipements,
+  'ressources-humaines': PagePersonnel,
+  formations: Formations,
+  'qualite-tracabilite': Qualite,
+  logistique: Logistique,
+  transformation: Transformation,
+  utilisateurs: Utilisateurs,
 };

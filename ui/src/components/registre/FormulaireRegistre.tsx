@@ -1,7 +1,7 @@
 // The form dialog of a register, built from its field description. The core checks the form:
 // its refusal is shown beside the field it names, which is marked and takes the focus.
 import { useMemo } from 'preact/hooks';
-import { ChampNombre } from '../champs';
+import { ChampDate, ChampNombre } from '../champs';
 import { ListeChoix } from '../ListeChoix';
 import { Champ, DialogueFormulaire } from '../DialogueFormulaire';
 import type { Choix, DescriptionChamp, DescriptionRegistre, Fiche, LigneRegistre, VueRegistre } from './types';
@@ -41,11 +41,24 @@ export function FormulaireRegistre<L extends LigneRegistre, V extends VueRegistr
       name: champ.nom,
       'aria-invalid': p.champInvalide === champ.nom ? ('true' as const) : undefined,
     };
+    const verrouille = champ.verrouilleEnEdition !== undefined && !p.creation;
     switch (champ.genre) {
       case 'texte':
-        return <input type="text" {...commun} value={valeur} placeholder={champ.placeholder} onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)} />;
+        return (
+          <input
+            type="text"
+            {...commun}
+            value={valeur}
+            placeholder={champ.placeholder}
+            readOnly={verrouille}
+            class={verrouille ? 'champVerrouille' : undefined}
+            onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)}
+          />
+        );
       case 'nombre':
         return <ChampNombre {...commun} valeur={p.valeurs[champ.nom]} placeholder={champ.placeholder} onValeur={(v) => p.onSaisie(champ.nom, v)} />;
+      case 'date':
+        return <ChampDate {...commun} valeur={p.valeurs[champ.nom]} onValeur={(v) => p.onSaisie(champ.nom, v)} />;
       case 'zoneTexte':
         return <textarea {...commun} value={valeur} placeholder={champ.placeholder} onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)} />;
       case 'choix':
@@ -80,6 +93,9 @@ export function FormulaireRegistre<L extends LigneRegistre, V extends VueRegistr
       {p.description.champs.map((c) => (
         <Champ key={c.nom} nom={c.nom} libelle={c.libelle} pleineLargeur={c.pleineLargeur}>
           {saisie(c)}
+          {(c.verrouilleEnEdition !== undefined && !p.creation ? c.verrouilleEnEdition : c.aide) && (
+            <small class="fieldHelp">{c.verrouilleEnEdition !== undefined && !p.creation ? c.verrouilleEnEdition : c.aide}</small>
+          )}
         </Champ>
       ))}
     </DialogueFormulaire>
