@@ -61,6 +61,11 @@ struct Atelier {
   Alea alea;
   std::int64_t aujourdhui = 0;
   json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau;
+  // The support registers, in their stored order as built (oldest first).
+  json::array equipements, maintenances, personnel, presences, formations, qualite, logistique, transformation,
+      utilisateurs;
+  std::size_t equipementsCrees = 0, maintenancesCrees = 0, employesCrees = 0, livraisonsCreees = 0,
+              transformationsCreees = 0, utilisateursCrees = 0;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
   void ajouter(json::array& table, json::object fiche);
@@ -72,5 +77,6 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a 
                     const json::object& bassin, std::span<const json::object* const> voisins, std::int64_t fin);
 void echantillonnages(Atelier& a, const Cycle& c);
 void relevesEau(Atelier& a, const Activite& activite);
+void soutien(Atelier& a);  // a little of each support register, with each member
 
 }  // namespace kemora::generateur::detail
