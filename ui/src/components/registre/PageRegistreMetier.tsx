@@ -199,15 +199,13 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
             colonnes={d.colonnes}
             actions={(l) => (
               <>
+                {d.modifiable !== false && <BoutonsActions onModifier={() => modifier(l)} />}
                 {d.actionsLigne?.(l).map((a) => (
                   <Bouton key={a.libelle} variante="secondaire" petit disabled={envoi} onClick={() => void agir(l, a)}>
                     {a.libelle}
                   </Bouton>
                 ))}
-                <BoutonsActions
-                  onModifier={d.modifiable === false ? undefined : () => modifier(l)}
-                  onSupprimer={d.supprimable === false ? undefined : () => void demanderSuppression(l)}
-                />
+                {d.supprimable !== false && <BoutonsActions onSupprimer={() => void demanderSuppression(l)} />}
               </>
             )}
           />
