@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Bump when the generator changes what it writes: the cached sets are then made again.
-constexpr int versionJeux = 3;  // 3: the support registers
+constexpr int versionJeux = 5;  // 5: the support registers
 constexpr std::uint64_t graine = 1;
 
 fs::path dossierJeux() {

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kemora::generateur::detail {
 
@@ -48,6 +50,15 @@ struct Cycle {
   int duree = 0;                    // days planned from stocking to harvest size
   double poidsInitial = 0, poidsCible = 0;
   double croissance = 1;  // this batch's speed against the species' usual growth
+  std::string fermeId;    // the farm whose feed store the rations draw on
+};
+
+// A change of a stock article's quantity, put in order and turned into movements at the end
+// (before / after follow the article's history).
+struct EvenementStock {
+  std::string articleId, createdAt, type, motif, id;
+  double quantite = 0;
+  std::string lotId;  // a ration: its motif names the batch once codes are given
 };
 
 // One pond's span of activity, handed to the steps that add the pond's own records.
@@ -60,7 +71,10 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances;
+  json::array stocks, distributions;
+  std::vector<EvenementStock> evenements;
+  std::unordered_map<std::string, std::vector<std::string>> alimentsParFerme;  // feed article ids
   // The support registers, in their stored order as built (oldest first).
   json::array equipements, maintenances, personnel, presences, formations, qualite, logistique, transformation,
       utilisateurs;
@@ -77,6 +91,16 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a 
                     const json::object& bassin, std::span<const json::object* const> voisins, std::int64_t fin);
 void echantillonnages(Atelier& a, const Cycle& c);
 void relevesEau(Atelier& a, const Activite& activite);
+void rations(Atelier& a, const Cycle& c);  // the feed given to a batch, taken from its farm's store
+
+// The stock tables once every batch has its code: articles with their final quantity, their
+// movements newest first (deliveries added where a ration would empty the store), the rations.
+struct TablesStock {
+  json::array stocks, mouvements, distributions;
+};
+TablesStock finirStocks(Atelier& a, const json::array& lotsOrdonnes);
+json::array enOrdre(json::array table, std::string_view prefixe);
+void operationsFinancieres(Atelier& a, const Activite& activite);
 void soutien(Atelier& a);  // a little of each support register, with each member
 
 }  // namespace kemora::generateur::detail

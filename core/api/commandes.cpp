@@ -2,6 +2,11 @@
 #include "core/api/cadre.hpp"
 #include "core/api/references.hpp"
 #include "core/registre/registre.hpp"
+#include "core/commerce/finances/finances.hpp"
+#include "core/commerce/achats/achats.hpp"
+#include "core/commerce/stocks/stocks.hpp"
+#include "core/commerce/ventes/ventes.hpp"
+#include "core/production/alimentation/alimentation.hpp"
 #include "core/production/bassins/bassins.hpp"
 #include "core/production/eau/eau.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
@@ -32,6 +37,11 @@ void enregistrerCommandes(Registre& registre) {
   lots::enregistrerCommandes(registre);
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
+  finances::enregistrerCommandes(registre);
+  ventes::enregistrerCommandes(registre);
+  achats::enregistrerCommandes(registre);
+  stocks::enregistrerCommandes(registre);
+  alimentation::enregistrerCommandes(registre);
   equipements::enregistrerCommandes(registre);
   maintenances::enregistrerCommandes(registre);
   personnel::enregistrerCommandes(registre);

@@ -42,7 +42,8 @@ std::shared_ptr<const json::object> vueComplete(Machine& m, Store& store, std::s
   std::vector<std::uint64_t> versions;
   versions.reserve(m.cles.size());
   for (auto c : m.cles) versions.push_back(store.compteur(c));
-  std::string jour = dateDuJour(store.horloge());
+  // Views may show either calendar's today (the UTC-dated pages): a change of either recomputes.
+  std::string jour = dateDuJour(store.horloge()) + dateDuJourUtc(store.horloge());
   if (!m.r.pagination.rechercheDansLaVue) recherche = {};
   Machine::Gardee& g = m.gardee;
   if (g.vue && g.versions == versions && g.jour == jour && g.recherche == recherche) return g.vue;
@@ -75,9 +76,10 @@ void refuserSiIllisible(Store& store, std::string_view cleTable) {
 
 // The register's write with its linked writes, all or none.
 void valider(const ReglesRegistre& r, Store& store, Ecriture propre, const json::object* avant,
-             const json::object* apres) {
+             const json::object* apres, std::vector<Ecriture> creees = {}) {
   std::vector<Ecriture> ecritures;
   if (r.ecrituresLiees) ecritures = r.ecrituresLiees(store, avant, apres);
+  ecritures.insert(ecritures.begin(), std::make_move_iterator(creees.begin()), std::make_move_iterator(creees.end()));
   ecritures.insert(ecritures.begin(), std::move(propre));
   const bool suppression = !apres && !r.notices.echecSuppression.empty();
   store.enregistrer(std::move(ecritures), suppression ? r.notices.echecSuppression : r.notices.echecEcriture);
@@ -125,13 +127,21 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
     if (champ != "id" && champ != "code" && champ != "createdAt" && !(stocke && champ == r.identite))
       fiche[champ] = valeur;
   if (r.dateModification) fiche["updatedAt"] = maintenant;
+  std::vector<Ecriture> creees;
+  if (!stocke && r.creationLiee) {
+    try {
+      creees = r.creationLiee(store, fiche);
+    } catch (const RefusFormulaire& refus) {
+      return refusFormulaire(refus);
+    }
+  }
   const std::string nouvelId(texteChamp(fiche, r.identite));
   const json::object enregistree = fiche;
 
   valider(r, store,
           stocke ? Ecriture::remplacer(std::string(cleTable), id, std::move(fiche), r.identite)
                  : Ecriture::ajouter(std::string(cleTable), std::move(fiche), r.ajoutEnFin),
-          stocke, &enregistree);
+          stocke, &enregistree, std::move(creees));
 
   std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, !stocke)
                        : stocke               ? r.notices.modifie
@@ -190,6 +200,18 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   const std::ptrdiff_t i = position(*stockees, id, r.identite);
   const json::object* stocke = i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
   if (!stocke) throw Refus(a.introuvable);
+  if (a.ecrire) {
+    std::vector<Ecriture> commit;
+    std::string notice;
+    try {
+      notice = a.ecrire(store, *stocke, args, commit);
+    } catch (const RefusFormulaire& refus) {
+      return refusFormulaire(refus);
+    }
+    store.enregistrer(std::move(commit), r.notices.echecEcriture);
+    return json::object{
+        {"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
+  }
   json::object fiche = *stocke;
   std::string notice;
   try {

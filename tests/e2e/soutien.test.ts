@@ -54,7 +54,7 @@ describe('registres de soutien', () => {
     await expect.poll(() => lignes('Registre du matériel').count()).toBe(1);
     await page.getByRole('combobox', { name: 'Filtrer par état' }).selectOption('En panne');
     await expect.poll(() => page.getByText('Aucun équipement ne correspond aux critères.').count()).toBe(1);
-    await page.getByRole('combobox', { name: 'Filtrer par état' }).selectOption('Tous');
+    await page.getByRole('combobox', { name: 'Filtrer par état' }).selectOption('Tous les états');
 
     await lignes('Registre du matériel').first().getByRole('button', { name: 'Modifier' }).click();
     d = dialogue("Modifier l'équipement");

@@ -15,6 +15,7 @@ namespace {
 struct CasRegistre {
   const char* page;
   bool modifiable;  // false: created and deleted, never edited
+  const char* protege = nullptr;  // records holding this field are another module's: left out
 };
 
 class AvecOrganisation : public AvecMagasin {
@@ -46,6 +47,7 @@ TEST_P(GenereValide, UnEchantillonDeChaqueTablePasseLesControles) {
   const std::size_t pas = std::max<std::size_t>(1, table.size() / 12);
   for (std::size_t i = 0; i < table.size(); i += pas) {
     const json::object& fiche = table[i].as_object();
+    if (cas.protege && fiche.contains(cas.protege)) continue;
     const std::string id(fiche.at("id").as_string());
     json::object args;
     if (cas.modifiable) {
@@ -75,12 +77,15 @@ TEST_P(GenereValide, UnEchantillonDeChaqueTablePasseLesControles) {
 INSTANTIATE_TEST_SUITE_P(Registres, GenereValide,
                          ::testing::Values(CasRegistre{"pisciculteurs", true}, CasRegistre{"fermes", true},
                                            CasRegistre{"bassins", true}, CasRegistre{"lots", true},
-                                           CasRegistre{"echantillonnages", false}, CasRegistre{"eau", false}),
+                                           CasRegistre{"echantillonnages", false}, CasRegistre{"eau", false},
+                                           CasRegistre{"stocks", true},
+                                           CasRegistre{"finances", true, "origine"}),
                          [](const auto& info) { return std::string(info.param.page); });
 
 // Every page view builds over the whole organisation.
 TEST_F(AvecOrganisation, ChaquePageSeConstruit) {
-  for (const char* page : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau"})
+  for (const char* page : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "finances", "stocks",
+                           "alimentation"})
     EXPECT_FALSE(commande(std::string(page) + ".page", {}).empty()) << page;
 }
 

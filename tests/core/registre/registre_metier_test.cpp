@@ -27,6 +27,9 @@ class EcritureRefusee : public AvecCommandes, public ::testing::WithParamInterfa
     stocker("bassins", json::array{json::object{{"id", "b1"}, {"code", "BAS-0001"}, {"nom", "Étang 1"},
                                                 {"type", "Étang en terre"}, {"surface", 100}, {"profondeur", 1},
                                                 {"densiteMax", 2}, {"assecMinJours", 15}, {"statut", "Actif"}}});
+    stocker("finances", json::array{json::object{{"id", "o1"}, {"code", "FIN-0001"}, {"type", "Dépense"},
+                                                 {"dateOperation", "2025-06-01"}, {"libelle", "Pompe"},
+                                                 {"categorie", "Autre"}, {"montant", 900}, {"modePaiement", "Espèces"}}});
   }
 };
 
@@ -62,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"fiche", json::object{{"nom", "Cage 2"}, {"surface", 10}, {"profondeur", 2}}}}, echecBassin},
         CasEcriture{"modifierBassin", "bassins.enregistrer", "bassins",
                     {{"id", "b1"}, {"fiche", json::object{{"nom", "Étang 1 bis"}, {"surface", 120}}}}, echecBassin},
-        CasEcriture{"supprimerBassin", "bassins.supprimer", "bassins", {{"id", "b1"}}, echecBassin}),
+        CasEcriture{"supprimerBassin", "bassins.supprimer", "bassins", {{"id", "b1"}}, echecBassin},
+        CasEcriture{"creerOperation", "finances.enregistrer", "finances",
+                    {{"fiche", json::object{{"libelle", "Carburant"}, {"montant", 2500}}}}, echec},
+        CasEcriture{"modifierOperation", "finances.enregistrer", "finances",
+                    {{"id", "o1"}, {"fiche", json::object{{"libelle", "Pompe"}, {"montant", 1000}}}}, echec},
+        CasEcriture{"supprimerOperation", "finances.supprimer", "finances", {{"id", "o1"}}, echec}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RegistreMetier, ChaqueRegistreAjouteSesQuatreCommandes) {

@@ -16,6 +16,8 @@ class Illisible : public AvecFerme {
     stocker("lots", json::array{json::object{{"id", "l1"}, {"code", "LOT-0001"}, {"nom", "Cycle"}, {"fermeId", "f1"},
                                              {"bassinId", "b1"}, {"statut", "En cours"},
                                              {"dateEmpoissonnement", "2025-05-01"}, {"nombreInitial", 100}}});
+    stocker("stocks", json::array{json::object{{"id", "a1"}, {"code", "STK-0001"}, {"produit", "Sel"},
+                                               {"categorie", "Autre"}, {"quantite", 0}, {"unite", "sacs"}}});
   }
   void endommager(std::string_view table) {
     ASSERT_TRUE(store->ecrireTextes({{std::string(cle(table)), "[{\"id\":\"x\", illisible"}}));
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSuppression{"lots", "l1", "sante"}, CasSuppression{"lots", "l1", "echantillonnages"},
                       CasSuppression{"lots", "l1", "distributions"}, CasSuppression{"lots", "l1", "production"},
                       CasSuppression{"lots", "l1", "ventes"}, CasSuppression{"lots", "l1", "reproduction"},
-                      CasSuppression{"lots", "l1", "achats"}),
+                      CasSuppression{"lots", "l1", "achats"}, CasSuppression{"stocks", "a1", "mouvements"}),
     [](const auto& info) { return std::string(info.param.registre) + "_" + info.param.endommagee; });
 
 struct CasChangement {

@@ -16,6 +16,7 @@ export interface ProprietesFiltres {
   onStatut: (statut: string) => void;
   statuts: string[];
   libelleStatut?: string;
+  libelleTous?: string; // the first choice's text when it is not "Tous" ("Toutes")
   libelleRecherche?: string;
   children?: ComponentChildren;
 }
@@ -35,7 +36,7 @@ export function BarreFiltres(p: ProprietesFiltres) {
         <select value={p.statut} aria-label={p.libelleStatut ?? 'Statut'} onChange={(e) => p.onStatut(e.currentTarget.value)}>
           {[TOUS, ...p.statuts].map((s) => (
             <option key={s} value={s}>
-              {s}
+              {s === TOUS ? (p.libelleTous ?? TOUS) : s}
             </option>
           ))}
         </select>

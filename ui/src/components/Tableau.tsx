@@ -81,16 +81,16 @@ export function CelluleIdentite({ nom, detail, icone }: { nom: string; detail?: 
 }
 
 // The usual pair of row actions: "Modifier" (secondary) and "Supprimer" (danger).
-export function BoutonsActions({ onModifier, onSupprimer }: { onModifier?: () => void; onSupprimer?: () => void }) {
+export function BoutonsActions({ onModifier, onSupprimer, desactives }: { onModifier?: () => void; onSupprimer?: () => void; desactives?: boolean }) {
   return (
     <>
       {onModifier && (
-        <Bouton variante="secondaire" petit onClick={onModifier}>
+        <Bouton variante="secondaire" petit onClick={onModifier} disabled={desactives}>
           Modifier
         </Bouton>
       )}
       {onSupprimer && (
-        <Bouton variante="danger" petit onClick={onSupprimer}>
+        <Bouton variante="danger" petit onClick={onSupprimer} disabled={desactives}>
           Supprimer
         </Bouton>
       )}

@@ -2,12 +2,16 @@ import type { ComponentType } from 'preact';
 import type { Structure } from '../types';
 import { Bassins } from './bassins/Bassins';
 import { Fermes } from './fermes/Fermes';
+import { Finances } from './finances/Finances';
+import { PageVentes } from './ventes/PageVentes';
 import { Parametres } from './parametres/Parametres';
 import { Pisciculteurs } from './pisciculteurs/Pisciculteurs';
 import { DialogueStructure } from './structure/DialogueStructure';
 import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
+import { PageStocks } from './stocks/PageStocks';
+import { PageAlimentation } from './alimentation/PageAlimentation';
 import { PageEquipements } from './equipements/PageEquipements';
 import { PagePersonnel } from './personnel/PagePersonnel';
 import { Formations } from './formations/Formations';
@@ -42,6 +46,10 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   lots: PageLots,
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
+  finances: Finances,
+  'ventes-achats': PageVentes,
+  stocks: PageStocks,
+  alimentation: PageAlimentation,
   equipements: PageEquipements,
   'ressources-humaines': PagePersonnel,
   formations: Formations,

@@ -184,7 +184,8 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
         statut={filtres.statut}
         onStatut={filtres.setStatut}
         statuts={d.statuts ?? []}
-        libelleStatut={d.libelleStatut}
+        libelleStatut={d.selecteurStatut?.libelle}
+        libelleTous={d.selecteurStatut?.tous}
       />
       <PanneauTableau>
         {vue.totalRegistre === 0 ? (
@@ -199,13 +200,13 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
             colonnes={d.colonnes}
             actions={(l) => (
               <>
-                {d.modifiable !== false && <BoutonsActions onModifier={() => modifier(l)} />}
+                {d.modifiable !== false && <BoutonsActions onModifier={() => modifier(l)} desactives={d.verrouillee?.(l)} />}
                 {d.actionsLigne?.(l).map((a) => (
                   <Bouton key={a.libelle} variante="secondaire" petit disabled={envoi} onClick={() => void agir(l, a)}>
                     {a.libelle}
                   </Bouton>
                 ))}
-                {d.supprimable !== false && <BoutonsActions onSupprimer={() => void demanderSuppression(l)} />}
+                {d.supprimable !== false && <BoutonsActions onSupprimer={() => void demanderSuppression(l)} desactives={d.verrouillee?.(l)} />}
               </>
             )}
           />

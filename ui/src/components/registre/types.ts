@@ -49,7 +49,7 @@ export type DescriptionChamp = {
   | { genre: 'texte' }
   | { genre: 'nombre'; min?: number; pas?: number }
   | { genre: 'zoneTexte' }
-  | { genre: 'date' } // typed jj/mm/aaaa, sent YYYY-MM-DD
+  | { genre: 'date' } // jj/mm/aaaa typed, YYYY-MM-DD sent
   | { genre: 'choix'; options?: string } // key of vue.options, the field's name by default
   | { genre: 'affichage'; rendu: (valeurs: Fiche) => ComponentChildren } // read-only, computed by the core
 );
@@ -75,7 +75,8 @@ export interface DescriptionRegistre<L extends LigneRegistre, V extends VueRegis
   avis?: ComponentChildren; // a standing notice under the header
   recherche: { placeholder: string; libelle?: string };
   statuts?: string[]; // the status selector's choices after "Tous"; none: no selector
-  libelleStatut?: string; // the status selector's accessible name
+  selecteurStatut?: { libelle: string; tous: string }; // its accessible name and first choice ("Type", "Toutes")
+  verrouillee?: (ligne: L) => boolean; // a row whose "Modifier" and "Supprimer" are shown disabled
   modifiable?: boolean; // false: no "Modifier" (a log only ever added to)
   supprimable?: boolean; // false: no "Supprimer"
   actionsLigne?: (ligne: L) => BoutonAction[];

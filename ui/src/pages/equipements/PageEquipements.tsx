@@ -23,7 +23,7 @@ const description: DescriptionRegistre<LigneEquipement, VueRegistre<LigneEquipem
   },
   recherche: { placeholder: 'Rechercher par nom, code, catégorie ou affectation…', libelle: 'Rechercher un équipement' },
   statuts: ['Disponible', 'En service', 'En panne', 'Hors service'],
-  libelleStatut: 'Filtrer par état',
+  selecteurStatut: { libelle: 'Filtrer par état', tous: 'Tous les états' },
   supprimable: false,
   legende: 'Registre du matériel',
   colonnes: [

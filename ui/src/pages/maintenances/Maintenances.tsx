@@ -31,7 +31,7 @@ const description: DescriptionRegistre<LigneMaintenance, VueRegistre<LigneMainte
   },
   recherche: { placeholder: 'Rechercher une intervention…', libelle: 'Rechercher une maintenance' },
   statuts: ['Prévue', 'En cours', 'Terminée'],
-  libelleStatut: 'Filtrer par statut',
+  selecteurStatut: { libelle: 'Filtrer par statut', tous: 'Tous' },
   modifiable: false,
   supprimable: false,
   actionsLigne: avancer,

@@ -27,7 +27,7 @@ const description: DescriptionRegistre<LigneEmploye, VueRegistre<LigneEmploye>> 
   },
   recherche: { placeholder: 'Rechercher un matricule, un nom, une fonction…', libelle: 'Rechercher un employé' },
   statuts: ['Actif', 'En congé', 'Inactif'],
-  libelleStatut: 'Filtrer par statut',
+  selecteurStatut: { libelle: 'Filtrer par statut', tous: 'Tous' },
   supprimable: false,
   legende: 'Registre du personnel',
   colonnes: [

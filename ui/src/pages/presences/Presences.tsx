@@ -23,7 +23,7 @@ const description: DescriptionRegistre<LignePresence, VueRegistre<LignePresence>
   },
   recherche: { placeholder: 'Rechercher un employé, un matricule, une date…', libelle: 'Rechercher une présence' },
   statuts: ['Présent', 'Absent', 'Congé'],
-  libelleStatut: 'Filtrer par présence',
+  selecteurStatut: { libelle: 'Filtrer par présence', tous: 'Tous' },
   modifiable: false,
   legende: 'Historique des présences',
   colonnes: [

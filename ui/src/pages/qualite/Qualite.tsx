@@ -21,7 +21,7 @@ const description: DescriptionRegistre<LigneControle, VueRegistre<LigneControle>
   },
   recherche: { placeholder: 'Rechercher un produit, un lot, une observation…', libelle: 'Rechercher un contrôle' },
   statuts: ['À vérifier', 'Conforme', 'Non conforme'],
-  libelleStatut: 'Filtrer par résultat',
+  selecteurStatut: { libelle: 'Filtrer par résultat', tous: 'Tous' },
   legende: 'Registre des contrôles qualité',
   colonnes: [
     { titre: 'Date', rendu: (l) => l.date },

@@ -29,7 +29,7 @@ const description: DescriptionRegistre<LigneUtilisateur, VueRegistre<LigneUtilis
   ),
   recherche: { placeholder: 'Rechercher un nom, un identifiant, une structure...', libelle: 'Rechercher un utilisateur' },
   statuts: ['Actif', 'Suspendu'],
-  libelleStatut: 'Filtrer par statut',
+  selecteurStatut: { libelle: 'Filtrer par statut', tous: 'Tous' },
   supprimable: false,
   legende: 'Registre des utilisateurs',
   colonnes: [
