@@ -101,7 +101,8 @@ Jeu generer(Taille taille, std::uint64_t graine) {
   // backslash each quotation mark gains inside a JSON string).
   while (a.octets < c.octetsStockes && a.octets + a.echappements < c.octetsSauvegarde) {
     detail::exploitation(a);
-    detail::soutien(a);
+    // Support records with some members only: production keeps most of the size.
+    if (a.alea.chance(0.4)) detail::soutien(a);
   }
 
   Jeu jeu;

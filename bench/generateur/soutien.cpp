@@ -67,7 +67,7 @@ void soutien(Atelier& a) {
                                         {"statut", r.chance(0.85) ? "Présent" : "Absent"},
                                         {"observation", ""}});
 
-  if (r.chance(0.3)) {
+  if (a.formations.size() < 3 || r.chance(0.3)) {
     const std::int64_t d = a.aujourdhui - r.entre(-30, 300);
     a.ajouter(a.formations, json::object{{"id", r.identifiant()},
                                          {"theme", r.parmi(std::array{"Qualité de l’eau"sv, "Alimentation"sv, "Santé des poissons"sv})},
@@ -105,7 +105,7 @@ void soutien(Atelier& a) {
                                            {"responsable", personne(r)},
                                            {"statut", r.parmi(std::array{"Planifiée"sv, "En cours"sv, "Terminée"sv, "Terminée"sv})},
                                            {"observations", ""}});
-  if (r.chance(0.1)) {
+  if (a.utilisateurs.size() < 3 || r.chance(0.4)) {
     char identifiant[32];
     std::snprintf(identifiant, sizeof identifiant, "agent-%04zu", ++a.utilisateursCrees);
     const std::string nom = personne(r);
