@@ -14,8 +14,10 @@ namespace kemora::banc {
 namespace {
 
 // The pages by their command; later pages add their line here.
-constexpr std::string_view pages[] = {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau",
-                                      "finances", "stocks", "alimentation", "production", "meteo", "carte"};
+constexpr std::string_view pages[] = {
+    "pisciculteurs", "fermes",       "bassins",    "lots",      "echantillonnages", "eau",          "finances",
+    "stocks",        "alimentation", "production", "meteo",     "carte",            "equipements",  "maintenances",
+    "personnel",     "presences",    "formations", "qualite",   "logistique",       "transformation", "utilisateurs"};
 
 std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat) {
   Noyau noyau{store, false};

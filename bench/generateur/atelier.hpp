@@ -85,6 +85,11 @@ struct Atelier {
   std::vector<EvenementStock> evenements;
   std::unordered_map<std::string, std::vector<std::string>> alimentsParFerme;  // feed article ids
   std::vector<EntreeGeneree> entreesGenerees;
+  // The support registers, in their stored order as built (oldest first).
+  json::array equipements, maintenances, personnel, presences, formations, qualite, logistique, transformation,
+      utilisateurs;
+  std::size_t equipementsCrees = 0, maintenancesCrees = 0, employesCrees = 0, livraisonsCreees = 0,
+              transformationsCreees = 0, utilisateursCrees = 0;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
   void ajouter(json::array& table, json::object fiche);
@@ -107,5 +112,6 @@ struct TablesStock {
 TablesStock finirStocks(Atelier& a, const json::array& lotsOrdonnes);
 json::array enOrdre(json::array table, std::string_view prefixe);
 void operationsFinancieres(Atelier& a, const Activite& activite);
+void soutien(Atelier& a);  // a little of each support register, with each member
 
 }  // namespace kemora::generateur::detail

@@ -177,7 +177,11 @@ Jeu generer(Taille taille, std::uint64_t graine) {
   const Cible c = cible(taille);
   // Whole members at a time, until the texts reach the size (the backup estimate counts the
   // backslash each quotation mark gains inside a JSON string).
-  while (a.octets < c.octetsStockes && a.octets + a.echappements < c.octetsSauvegarde) detail::exploitation(a);
+  while (a.octets < c.octetsStockes && a.octets + a.echappements < c.octetsSauvegarde) {
+    detail::exploitation(a);
+    // Support records with some members only: production keeps most of the size.
+    if (a.alea.chance(0.4)) detail::soutien(a);
+  }
 
   Jeu jeu;
   jeu.tables.push_back({std::string(cle("structure")),
@@ -196,6 +200,16 @@ Jeu generer(Taille taille, std::uint64_t graine) {
   for (const auto& [nom, table] : journaux) jeu.tables.push_back({std::string(cle(nom)), parDate(std::move(a.*table))});
   nommerEntrees(a, jeu);
   jeu.tables.push_back({std::string(cle("contoursSig")), contours(jeu.table("bassins"))});
+  // The support registers keep their own formats: oldest first, but processing batches and
+  // users newest first.
+  for (auto* t : {&a.transformation, &a.utilisateurs}) std::reverse(t->begin(), t->end());
+  const std::pair<std::string_view, json::array detail::Atelier::*> soutiens[] = {
+      {"equipements", &detail::Atelier::equipements}, {"maintenances", &detail::Atelier::maintenances},
+      {"personnel", &detail::Atelier::personnel},     {"presences", &detail::Atelier::presences},
+      {"formations", &detail::Atelier::formations},   {"qualite", &detail::Atelier::qualite},
+      {"logistique", &detail::Atelier::logistique},   {"transformation", &detail::Atelier::transformation},
+      {"utilisateurs", &detail::Atelier::utilisateurs}};
+  for (const auto& [nom, table] : soutiens) jeu.tables.push_back({std::string(cle(nom)), std::move(a.*table)});
   for (const auto& t : jeu.tables) jeu.octetsStockes += texteJson(t.valeur).size();
   jeu.octetsSauvegarde = tailleSauvegarde(jeu.tables);
   return jeu;

@@ -15,6 +15,15 @@
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/recoltes/recoltes.hpp"
 #include "core/production/structure/structure.hpp"
+#include "core/support/formations/formations.hpp"
+#include "core/support/equipements/equipements.hpp"
+#include "core/support/maintenances/maintenances.hpp"
+#include "core/support/personnel/personnel.hpp"
+#include "core/support/presences/presences.hpp"
+#include "core/support/qualite/qualite.hpp"
+#include "core/support/logistique/logistique.hpp"
+#include "core/support/transformation/transformation.hpp"
+#include "core/support/utilisateurs/utilisateurs.hpp"
 #include "core/api/sauvegarde.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
@@ -37,6 +46,15 @@ void enregistrerCommandes(Registre& registre) {
   stocks::enregistrerCommandes(registre);
   alimentation::enregistrerCommandes(registre);
   recoltes::enregistrerCommandes(registre);
+  equipements::enregistrerCommandes(registre);
+  maintenances::enregistrerCommandes(registre);
+  personnel::enregistrerCommandes(registre);
+  presences::enregistrerCommandes(registre);
+  formations::enregistrerCommandes(registre);
+  qualite::enregistrerCommandes(registre);
+  logistique::enregistrerCommandes(registre);
+  transformation::enregistrerCommandes(registre);
+  utilisateurs::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
   meteo::enregistrerCommandes(registre);
   carte::enregistrerCommandes(registre);

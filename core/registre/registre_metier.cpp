@@ -27,10 +27,12 @@ struct Machine {
 
 // Position of the record in the whole stored table (unreadable elements
 // included), or -1.
-std::ptrdiff_t position(const json::array& table, std::string_view id) {
+std::ptrdiff_t position(const json::array& table, std::string_view id, std::string_view identite) {
   if (id.empty()) return -1;
-  for (std::size_t i = 0; i < table.size(); ++i)
-    if (idDe(table[i]) == id) return static_cast<std::ptrdiff_t>(i);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const json::object* o = table[i].if_object();
+    if (o && texteChamp(*o, identite) == id) return static_cast<std::ptrdiff_t>(i);
+  }
   return -1;
 }
 
@@ -79,7 +81,8 @@ void valider(const ReglesRegistre& r, Store& store, Ecriture propre, const json:
   if (r.ecrituresLiees) ecritures = r.ecrituresLiees(store, avant, apres);
   ecritures.insert(ecritures.begin(), std::make_move_iterator(creees.begin()), std::make_move_iterator(creees.end()));
   ecritures.insert(ecritures.begin(), std::move(propre));
-  store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
+  const bool suppression = !apres && !r.notices.echecSuppression.empty();
+  store.enregistrer(std::move(ecritures), suppression ? r.notices.echecSuppression : r.notices.echecEcriture);
 }
 
 json::object refusFormulaire(const RefusFormulaire& refus) {
@@ -97,7 +100,7 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
 
   // The whole stored table: what the page cannot show stays as it is.
   const Lignes stockees = store.lireTableEntiere(cleTable);
-  const std::ptrdiff_t i = edition ? position(*stockees, id) : -1;
+  const std::ptrdiff_t i = edition ? position(*stockees, id, r.identite) : -1;
   const json::object* stocke = i >= 0 ? &(*stockees)[static_cast<std::size_t>(i)].get_object() : nullptr;
 
   json::object champs;
@@ -113,14 +116,16 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
   if (stocke) {
     fiche = *stocke;
   } else {
-    fiche["id"] = nouvelIdentifiant();
-    fiche["code"] = r.code                                       ? r.code(*stockees)
-                    : r.lectureCode == LectureCode::TousChiffres ? prochainCodeChiffres(*stockees, r.prefixe)
-                                                                 : prochainCode(*stockees, r.prefixe);
-    fiche["createdAt"] = maintenant;
+    if (r.enveloppe.id) fiche["id"] = nouvelIdentifiant();
+    if (r.enveloppe.code)
+      fiche["code"] = r.code                                       ? r.code(*stockees)
+                      : r.lectureCode == LectureCode::TousChiffres ? prochainCodeChiffres(*stockees, r.prefixe)
+                                                                   : prochainCode(*stockees, r.prefixe);
+    if (r.enveloppe.createdAt) fiche["createdAt"] = maintenant;
   }
   for (const auto& [champ, valeur] : champs)
-    if (champ != "id" && champ != "code" && champ != "createdAt") fiche[champ] = valeur;
+    if (champ != "id" && champ != "code" && champ != "createdAt" && !(stocke && champ == r.identite))
+      fiche[champ] = valeur;
   if (r.dateModification) fiche["updatedAt"] = maintenant;
   std::vector<Ecriture> creees;
   if (!stocke && r.creationLiee) {
@@ -130,12 +135,12 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
       return refusFormulaire(refus);
     }
   }
-  const std::string nouvelId(texteChamp(fiche, "id"));
+  const std::string nouvelId(texteChamp(fiche, r.identite));
   const json::object enregistree = fiche;
 
   valider(r, store,
-          stocke ? Ecriture::remplacer(std::string(cleTable), id, std::move(fiche))
-                 : Ecriture::ajouter(std::string(cleTable), std::move(fiche)),
+          stocke ? Ecriture::remplacer(std::string(cleTable), id, std::move(fiche), r.identite)
+                 : Ecriture::ajouter(std::string(cleTable), std::move(fiche), r.ajoutEnFin),
           stocke, &enregistree, std::move(creees));
 
   std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, !stocke)
@@ -149,8 +154,8 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
 
 // The stored record a deletion or an action is about, after the checks every
 // such command makes.
-const json::object* ficheVisee(const Lignes& stockees, const json::object& args) {
-  const std::ptrdiff_t i = position(*stockees, texteArgument(args, "id"));
+const json::object* ficheVisee(const Lignes& stockees, const json::object& args, std::string_view identite) {
+  const std::ptrdiff_t i = position(*stockees, texteArgument(args, "id"), identite);
   return i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
 }
 
@@ -160,11 +165,12 @@ json::value supprimer(Machine& m, Store& store, const json::object& args) {
   if (!r.supprimable) throw Refus(r.notices.nonSupprimable);
   refuserSiIllisible(store, cleTable);
   const Lignes stockees = store.lireTableEntiere(cleTable);
-  const json::object* stocke = ficheVisee(stockees, args);
+  const json::object* stocke = ficheVisee(stockees, args, r.identite);
   if (!stocke) throw Refus(r.notices.introuvableSuppression);
   if (r.refusSuppression)
     if (auto refus = r.refusSuppression(store, *stocke)) throw Refus(*refus);
-  valider(r, store, Ecriture::retirer(std::string(cleTable), std::string(texteChamp(*stocke, "id"))), stocke, nullptr);
+  valider(r, store, Ecriture::retirer(std::string(cleTable), std::string(texteChamp(*stocke, r.identite)), r.identite),
+          stocke, nullptr);
   return json::object{
       {"ok", true}, {"notice", r.notices.supprime}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
@@ -174,7 +180,7 @@ json::value controlerSuppression(const ReglesRegistre& r, Store& store, const js
     if (!r.supprimable) throw Refus(r.notices.nonSupprimable);
     refuserSiIllisible(store, cle(r.table));
     const Lignes stockees = store.lireTableEntiere(cle(r.table));
-    const json::object* stocke = ficheVisee(stockees, args);
+    const json::object* stocke = ficheVisee(stockees, args, r.identite);
     if (!stocke) throw Refus(r.notices.introuvableSuppression);
     std::optional<std::string> refus;
     if (r.refusSuppression) refus = r.refusSuppression(store, *stocke);
@@ -191,7 +197,7 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   const std::string id = identifiantDeFiche(args);
   refuserSiIllisible(store, cleTable);
   const Lignes stockees = store.lireTableEntiere(cleTable);
-  const std::ptrdiff_t i = position(*stockees, id);
+  const std::ptrdiff_t i = position(*stockees, id, r.identite);
   const json::object* stocke = i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
   if (!stocke) throw Refus(a.introuvable);
   if (a.ecrire) {
@@ -216,8 +222,9 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   if (r.dateModification) fiche["updatedAt"] = store.maintenantIso();
   const json::object apres = fiche;
   valider(r, store,
-          Ecriture::remplacer(std::string(cleTable), std::string(texteChamp(*stocke, "id")), std::move(fiche)), stocke,
-          &apres);
+          Ecriture::remplacer(std::string(cleTable), std::string(texteChamp(*stocke, r.identite)), std::move(fiche),
+                              r.identite),
+          stocke, &apres);
   return json::object{{"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
 

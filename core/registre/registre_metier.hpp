@@ -41,6 +41,8 @@ struct NoticesRegistre {
   std::string cree, modifie, supprime;
   std::string introuvableModification, introuvableSuppression;
   std::string echecEcriture = "Erreur : impossible de sauvegarder.";
+  // A refused write of a deletion, when the register says it otherwise; empty: echecEcriture.
+  std::string echecSuppression;
   // Answered when the register refuses edits or deletions (append-only
   // registers).
   std::string nonModifiable = "Cette fiche ne se modifie pas.";
@@ -66,10 +68,23 @@ struct ActionRegistre {
   std::string echecEcriture = {};
 };
 
+// What the machinery gives a new record besides its fields. A stored format without id
+// (equipment, staff) gives only what it has always had.
+struct Enveloppe {
+  bool id = true;
+  bool code = true;
+  bool createdAt = true;
+};
+
 struct ReglesRegistre {
   std::string page;          // command prefix, the page's menu id: "pisciculteurs"
   std::string_view table;    // short table name: "pisciculteurs"
   std::string_view prefixe;  // code prefix: "PIS"
+  // The text field a record is addressed by (the "id" the page sends back): "id", or "code" /
+  // "matricule" for the formats that have no id. Never changed by an edit.
+  std::string identite = "id";
+  Enveloppe enveloppe;
+  bool ajoutEnFin = false;  // a format kept oldest first: new records go after the last
   LectureCode lectureCode = LectureCode::TousChiffres;
   bool dateModification = false;  // updatedAt set at creation, at every edit and action
   // Append-only registers (movements, postings, journal entries) set both to

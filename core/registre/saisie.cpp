@@ -54,6 +54,10 @@ json::value Saisie::texte(std::string_view champ, Espaces espaces) const {
   return texteBorne(champ, espaces, longueurTexteCourt, notice);
 }
 
+json::value Saisie::texte(std::string_view champ, Espaces espaces, std::size_t longueur) const {
+  return texteBorne(champ, espaces, longueur, tropLong("Texte trop long", longueur));
+}
+
 json::value Saisie::note(std::string_view champ, Espaces espaces) const {
   static const std::string notice = tropLong("Note trop longue", longueurNote);
   return texteBorne(champ, espaces, longueurNote, notice);

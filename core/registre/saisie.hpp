@@ -46,6 +46,8 @@ class Saisie {
 
   // A name or short text of at most 200 characters; Espaces::Retires trims it first.
   json::value texte(std::string_view champ, Espaces espaces = Espaces::Gardes) const;
+  // A text of at most `longueur` characters (a register with its own limit).
+  json::value texte(std::string_view champ, Espaces espaces, std::size_t longueur) const;
   // A note of at most 5,000 characters.
   json::value note(std::string_view champ, Espaces espaces = Espaces::Gardes) const;
   // One of the values of the list; anything else is refused with the notice.

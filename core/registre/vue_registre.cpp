@@ -1,5 +1,6 @@
 #include "core/registre/vue_registre.hpp"
 
+#include "core/registre/formulaire.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/nombres.hpp"
 
@@ -27,7 +28,7 @@ std::string texteRecherche(const json::object& fiche, std::initializer_list<std:
     if (!r.empty()) r += ' ';
     r += t;
   };
-  for (auto c : champs) ajouter(texteChamp(fiche, c));
+  for (auto c : champs) ajouter(texteLu(fiche, c));
   for (auto t : autres) ajouter(t);
   return r;
 }
@@ -45,6 +46,15 @@ std::string_view sansEspaces(std::string_view t) {
   while (!t.empty() && blanc(t.front())) t.remove_prefix(1);
   while (!t.empty() && blanc(t.back())) t.remove_suffix(1);
   return t;
+}
+
+std::string texteLu(const json::object& fiche, std::string_view champ) { return texteDuChamp(fiche, champ); }
+
+bool champVide(const json::object& fiche, std::string_view champ) { return sansEspaces(texteLu(fiche, champ)).empty(); }
+
+std::string texteOuTiret(const json::object& fiche, std::string_view champ) {
+  std::string t = texteLu(fiche, champ);
+  return t.empty() ? "—" : t;
 }
 
 }  // namespace kemora

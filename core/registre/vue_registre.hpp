@@ -26,5 +26,18 @@ json::array choix(std::span<const std::string_view> valeurs);
 std::string afficherCompte(std::size_t n);
 // Trimmed of spaces at both ends, as a form trims a typed text.
 std::string_view sansEspaces(std::string_view texte);
+// A field as a page shows it, whatever a restored table holds: a text as it is, a number as
+// the interface prints it, anything else (null, absent, object) empty.
+std::string texteLu(const json::object& fiche, std::string_view champ);
+// The same, "—" when empty.
+std::string texteOuTiret(const json::object& fiche, std::string_view champ);
+// The field reads blank (spaces only, empty, or not a text nor a number).
+bool champVide(const json::object& fiche, std::string_view champ);
+// The objects of a table, in order, leaving aside what a restored table may hold besides.
+template <class F>
+void pourChaqueFiche(const json::array& table, F&& f) {
+  for (const auto& v : table)
+    if (const json::object* o = v.if_object()) f(*o);
+}
 
 }  // namespace kemora

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kemora {
@@ -65,6 +66,16 @@ std::string prochainCodeChiffres(const boost::json::array& table, std::string_vi
     for (char c : code)
       if (chiffre(c)) chiffres += c;
     return chiffres;
+  });
+}
+
+std::string prochainCodeApresPrefixe(const boost::json::array& table, std::string_view prefixe) {
+  const std::string debut = std::string(prefixe) + "-";
+  return prochain(table, prefixe, [&debut](std::string_view code) {
+    if (!code.starts_with(debut)) return std::string();
+    code.remove_prefix(debut.size());
+    if (code.empty() || !std::all_of(code.begin(), code.end(), chiffre)) return std::string();
+    return std::string(code);
   });
 }
 

@@ -38,15 +38,31 @@ Store::Store(std::unique_ptr<Support> support, const Horloge& horloge)
   version_ = support_->version();
 }
 
-Ecriture Ecriture::ajouter(std::string cle, json::object fiche) {
-  return {std::move(cle), std::nullopt, {Modification{Modification::Type::Ajouter, {}, std::move(fiche)}}};
+Ecriture Ecriture::ajouter(std::string cle, json::object fiche, bool enFin) {
+  return {std::move(cle),
+          std::nullopt,
+          {Modification{Modification::Type::Ajouter, {}, std::move(fiche), "id", enFin}}};
 }
-Ecriture Ecriture::remplacer(std::string cle, std::string id, json::object fiche) {
-  return {std::move(cle), std::nullopt, {Modification{Modification::Type::Remplacer, std::move(id), std::move(fiche)}}};
+Ecriture Ecriture::remplacer(std::string cle, std::string id, json::object fiche, std::string champ) {
+  return {std::move(cle),
+          std::nullopt,
+          {Modification{Modification::Type::Remplacer, std::move(id), std::move(fiche), std::move(champ)}}};
 }
-Ecriture Ecriture::retirer(std::string cle, std::string id) {
-  return {std::move(cle), std::nullopt, {Modification{Modification::Type::Retirer, std::move(id), {}}}};
+Ecriture Ecriture::retirer(std::string cle, std::string id, std::string champ) {
+  return {std::move(cle),
+          std::nullopt,
+          {Modification{Modification::Type::Retirer, std::move(id), {}, std::move(champ)}}};
 }
+
+namespace {
+// The record a modification is about: its identity field holds exactly that text.
+bool estLaFiche(const json::value& v, const Modification& m) {
+  const json::object* o = v.if_object();
+  if (!o) return false;
+  const json::value* c = o->if_contains(m.champ);
+  return c && c->is_string() && c->get_string() == m.id;
+}
+}  // namespace
 
 void Store::rafraichir() {
   const std::int64_t v = support_->version();
@@ -84,7 +100,9 @@ void appliquerAttente(std::shared_ptr<json::value>& valeur, std::vector<A>& atte
   json::array& table = valeur->get_array();
   for (A& a : attente) {
     switch (a.type) {
-      case Modification::Type::Ajouter: table.insert(table.begin(), std::move(a.fiche)); break;
+      case Modification::Type::Ajouter:
+        table.insert(table.begin() + static_cast<std::ptrdiff_t>(a.rang), std::move(a.fiche));
+        break;
       case Modification::Type::Remplacer: table[a.rang] = std::move(a.fiche); break;
       case Modification::Type::Retirer: table.erase(table.begin() + static_cast<std::ptrdiff_t>(a.rang)); break;
     }
@@ -304,10 +322,10 @@ Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
       if (t.valeur && t.valeur->is_array()) table = t.valeur->get_array();
       for (auto& m : e.modifications) {
         if (m.type == Modification::Type::Ajouter) {
-          table.insert(table.begin(), json::value(std::move(m.fiche)));
+          table.insert(m.enFin ? table.end() : table.begin(), json::value(std::move(m.fiche)));
           continue;
         }
-        auto it = std::find_if(table.begin(), table.end(), [&](const json::value& v) { return idDeFiche(v) == m.id; });
+        auto it = std::find_if(table.begin(), table.end(), [&](const json::value& v) { return estLaFiche(v, m); });
         if (it == table.end()) return echec();
         if (m.type == Modification::Type::Remplacer)
           *it = json::value(std::move(m.fiche));
@@ -319,17 +337,20 @@ Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
       for (std::size_t k = 0; ok && k < e.modifications.size(); ++k) {
         Modification& m = e.modifications[k];
         if (m.type == Modification::Type::Ajouter) {
-          const std::int64_t position = t.positions.empty() ? 0 : t.positions.front() - ecartPositions;
+          const std::int64_t position = t.positions.empty() ? 0
+                                        : m.enFin          ? t.positions.back() + ecartPositions
+                                                           : t.positions.front() - ecartPositions;
+          const std::size_t rang = m.enFin ? t.positions.size() : 0;
           json::value fiche(std::move(m.fiche));
           ok = support_->ecrireFiche(e.cle, position, idDeFiche(fiche), texteJson(fiche));
-          t.positions.insert(t.positions.begin(), position);
-          t.attente.push_back({m.type, 0, std::move(fiche)});
+          t.positions.insert(t.positions.begin() + static_cast<std::ptrdiff_t>(rang), position);
+          t.attente.push_back({m.type, rang, std::move(fiche)});
           continue;
         }
         appliquerAttente(t.valeur, t.attente);
         const json::array& table = t.valeur->get_array();
         std::size_t rang = 0;
-        while (rang < table.size() && idDeFiche(table[rang]) != m.id) ++rang;
+        while (rang < table.size() && !estLaFiche(table[rang], m)) ++rang;
         if (rang == table.size()) return echec();
         if (m.type == Modification::Type::Remplacer) {
           json::value fiche(std::move(m.fiche));

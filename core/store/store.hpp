@@ -29,12 +29,16 @@ struct TableControlee {
 };
 
 // One change of a list table, by record: a new record goes to the head (tables are newest
-// first), a replaced record keeps its place, a removed one leaves the table.
+// first) or, for a stored format kept oldest first, to the end; a replaced record keeps its
+// place, a removed one leaves the table.
 struct Modification {
   enum class Type { Ajouter, Remplacer, Retirer };
   Type type = Type::Ajouter;
-  std::string id;      // Remplacer, Retirer: the record's text id
+  std::string id;      // Remplacer, Retirer: the text value of the record's identity field
   json::object fiche;  // Ajouter, Remplacer: the whole record
+  // The field a record is found by: "id", or "code" / "matricule" for formats without id.
+  std::string champ = "id";
+  bool enFin = false;  // Ajouter: after the last record
 };
 
 // One key of a commit: its new value, or nothing to remove the key; or, when modifications is
@@ -44,9 +48,9 @@ struct Ecriture {
   std::optional<json::value> valeur;
   std::vector<Modification> modifications = {};
 
-  static Ecriture ajouter(std::string cle, json::object fiche);
-  static Ecriture remplacer(std::string cle, std::string id, json::object fiche);
-  static Ecriture retirer(std::string cle, std::string id);
+  static Ecriture ajouter(std::string cle, json::object fiche, bool enFin = false);
+  static Ecriture remplacer(std::string cle, std::string id, json::object fiche, std::string champ = "id");
+  static Ecriture retirer(std::string cle, std::string id, std::string champ = "id");
 };
 
 struct Validation {

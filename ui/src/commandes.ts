@@ -57,8 +57,20 @@ export interface VuesRegistres {
   stocks: VueStocks;
   alimentation: VueAlimentation;
   production: VueRecoltes;
+  equipements: unknown;
+  maintenances: unknown;
+  personnel: unknown;
+  presences: unknown;
+  formations: unknown;
+  qualite: unknown;
+  logistique: unknown;
+  transformation: unknown;
+  utilisateurs: unknown;
 }
 export type PageRegistre = keyof VuesRegistres;
+
+// The actions a register's rows run on their record (PageRegistreMetier's actionsLigne).
+export type ActionLigne = 'maintenances.avancer' | 'utilisateurs.suspendre' | 'utilisateurs.reactiver';
 
 type Signature<A, R> = { args: A; reponse: R };
 type CommandesRegistres = {
@@ -78,10 +90,14 @@ export interface ParametresFiscaux {
   taxes: { id: string; nom: string; taux: number }[];
 }
 type ReponseFiscalite = { ok: true; notice: string; fiscalite: ParametresFiscaux } | { ok: false; notice: string; champ?: string };
+type CommandesActions = {
+  [A in ActionLigne]: Signature<{ id: string; statut?: string; page?: ArgumentsPage }, ReponseRegistre<unknown>>;
+};
 
 type ArgumentsMouvement = { id: string; date: string; motif?: string; page?: ArgumentsPage };
 
-export type Commandes = CommandesRegistres & {
+export type Commandes = CommandesRegistres & CommandesActions & {
+  'transformation.rendement': Signature<{ quantiteEntree: unknown; quantiteSortie: unknown }, { rendement: string }>;
   'cadre.demarrage': Signature<Rien, Demarrage>;
   'cadre.etat': Signature<Rien, EtatCadre>;
   'references.tables': Signature<Rien, TablesDeReference>;
@@ -213,6 +229,46 @@ export const NOMS_COMMANDES = [
   'production.controlerSuppression',
   'production.entrerEnStock',
   'production.choixLots',
+  'equipements.page',
+  'equipements.enregistrer',
+  'equipements.supprimer',
+  'equipements.controlerSuppression',
+  'maintenances.page',
+  'maintenances.enregistrer',
+  'maintenances.supprimer',
+  'maintenances.controlerSuppression',
+  'personnel.page',
+  'personnel.enregistrer',
+  'personnel.supprimer',
+  'personnel.controlerSuppression',
+  'presences.page',
+  'presences.enregistrer',
+  'presences.supprimer',
+  'presences.controlerSuppression',
+  'formations.page',
+  'formations.enregistrer',
+  'formations.supprimer',
+  'formations.controlerSuppression',
+  'qualite.page',
+  'qualite.enregistrer',
+  'qualite.supprimer',
+  'qualite.controlerSuppression',
+  'logistique.page',
+  'logistique.enregistrer',
+  'logistique.supprimer',
+  'logistique.controlerSuppression',
+  'transformation.page',
+  'transformation.enregistrer',
+  'transformation.supprimer',
+  'transformation.controlerSuppression',
+  'utilisateurs.page',
+  'utilisateurs.enregistrer',
+  'utilisateurs.supprimer',
+  'utilisateurs.controlerSuppression',
+  'maintenances.avancer',
+  'utilisateurs.suspendre',
+  'utilisateurs.reactiver',
+  'transformation.rendement',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',

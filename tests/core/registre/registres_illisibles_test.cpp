@@ -84,7 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasChangement{"transfererLot", "lots", "lots.transferer",
                       {{"id", "l1"}, {"versBassinId", "b2"}, {"date", "2025-06-01"}}},
         CasChangement{"cloturerLot", "lots", "lots.cloturer", {{"id", "l1"}, {"issue", "Perdu"}, {"date", "2025-06-01"}}},
-        CasChangement{"supprimerReleve", "eau", "eau.supprimer", {{"id", "r1"}}}),
+        CasChangement{"supprimerReleve", "eau", "eau.supprimer", {{"id", "r1"}}},
+        CasChangement{"creerEquipement", "equipements", "equipements.enregistrer",
+                      {{"fiche", json::object{{"nom", "Filet"}, {"categorie", "Pêche"}}}}},
+        // The maintenance form looks its equipment up, and the attendance form its employee.
+        CasChangement{"maintenanceSurEquipementsIllisibles", "equipements", "maintenances.enregistrer",
+                      {{"fiche", json::object{{"equipementCode", "EQP-0001"}, {"date", "2025-06-01"}, {"description", "x"}}}}},
+        CasChangement{"presenceSurPersonnelIllisible", "personnel", "presences.enregistrer",
+                      {{"fiche", json::object{{"matricule", "MAT-001"}, {"date", "2025-06-01"}}}}},
+        CasChangement{"supprimerPresence", "presences", "presences.supprimer", {{"id", "c1"}}},
+        CasChangement{"supprimerFormation", "formations", "formations.supprimer", {{"id", "x"}}},
+        CasChangement{"creerControle", "qualite", "qualite.enregistrer", {{"fiche", json::object{{"produitLot", "Tilapia"}}}}},
+        CasChangement{"supprimerLivraison", "logistique", "logistique.supprimer", {{"id", "x"}}},
+        CasChangement{"supprimerLotTransforme", "transformation", "transformation.supprimer", {{"id", "x"}}},
+        CasChangement{"suspendreUtilisateur", "utilisateurs", "utilisateurs.suspendre", {{"id", "x"}}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(Illisible, LaPageDitQuelRegistreEstIllisible) {

@@ -18,14 +18,15 @@ export interface ProprietesEntete {
   explication: string;
   action?: { libelle: string; onClick: () => void; desactive?: boolean };
   children?: ComponentChildren; // extra buttons beside the main action
+  secondaire?: boolean; // a second register of the page: its title is a sub-heading
 }
 
-export function EnteteRegistre({ eyebrow = 'REGISTRE MÉTIER', titre, explication, action, children }: ProprietesEntete) {
+export function EnteteRegistre({ eyebrow = 'REGISTRE MÉTIER', titre, explication, action, children, secondaire }: ProprietesEntete) {
   return (
     <header class="moduleHeader">
       <div>
         <p class="eyebrow">{eyebrow}</p>
-        <h1>{titre}</h1>
+        {secondaire ? <h2>{titre}</h2> : <h1>{titre}</h1>}
         <p class="moduleIntro">{explication}</p>
       </div>
       {(action || children) && (

@@ -15,6 +15,13 @@ import { PageAlimentation } from './alimentation/PageAlimentation';
 import { PageMeteo } from './meteo/PageMeteo';
 import { PageCarte } from './carte/PageCarte';
 import { PageRecoltes } from './recoltes/PageRecoltes';
+import { PageEquipements } from './equipements/PageEquipements';
+import { PagePersonnel } from './personnel/PagePersonnel';
+import { Formations } from './formations/Formations';
+import { Qualite } from './qualite/Qualite';
+import { Logistique } from './logistique/Logistique';
+import { Transformation } from './transformation/Transformation';
+import { Utilisateurs } from './utilisateurs/Utilisateurs';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -49,4 +56,11 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   'meteo-alertes': PageMeteo,
   carte: PageCarte,
   production: PageRecoltes,
+  equipements: PageEquipements,
+  'ressources-humaines': PagePersonnel,
+  formations: Formations,
+  'qualite-tracabilite': Qualite,
+  logistique: Logistique,
+  transformation: Transformation,
+  utilisateurs: Utilisateurs,
 };

@@ -41,9 +41,20 @@ export function FormulaireRegistre<L extends LigneRegistre, V extends VueRegistr
       name: champ.nom,
       'aria-invalid': p.champInvalide === champ.nom ? ('true' as const) : undefined,
     };
+    const verrouille = champ.verrouilleEnEdition !== undefined && !p.creation;
     switch (champ.genre) {
       case 'texte':
-        return <input type="text" {...commun} value={valeur} placeholder={champ.placeholder} onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)} />;
+        return (
+          <input
+            type="text"
+            {...commun}
+            value={valeur}
+            placeholder={champ.placeholder}
+            readOnly={verrouille}
+            class={verrouille ? 'champVerrouille' : undefined}
+            onInput={(e) => p.onSaisie(champ.nom, e.currentTarget.value)}
+          />
+        );
       case 'nombre':
         return <ChampNombre {...commun} valeur={p.valeurs[champ.nom]} placeholder={champ.placeholder} onValeur={(v) => p.onSaisie(champ.nom, v)} />;
       case 'date':
@@ -82,6 +93,9 @@ export function FormulaireRegistre<L extends LigneRegistre, V extends VueRegistr
       {p.description.champs.map((c) => (
         <Champ key={c.nom} nom={c.nom} libelle={c.libelle} pleineLargeur={c.pleineLargeur}>
           {saisie(c)}
+          {(c.verrouilleEnEdition !== undefined && !p.creation ? c.verrouilleEnEdition : c.aide) && (
+            <small class="fieldHelp">{c.verrouilleEnEdition !== undefined && !p.creation ? c.verrouilleEnEdition : c.aide}</small>
+          )}
         </Champ>
       ))}
     </DialogueFormulaire>

@@ -9,8 +9,9 @@
 // The core answers the commands "<commande>.page", ".enregistrer", ".supprimer" and
 // ".controlerSuppression" (core/registre/registre_metier.hpp): the page shows the window of rows
 // the core found for its search and status, and every action answers that window again.
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
+import { Bouton } from '../Bouton';
 import { useCadre } from '../../frame/contexte';
 import { BarreFiltres } from '../BarreFiltres';
 import { CartesStats } from '../CartesStats';
@@ -25,7 +26,7 @@ import { useFiltresMemorises } from './filtres';
 import { FormulaireRegistre } from './FormulaireRegistre';
 import { RegistresIllisibles } from './RegistresIllisibles';
 import { SuiteLignes } from './SuiteLignes';
-import type { DescriptionRegistre, Fiche, LigneRegistre, VueRegistre } from './types';
+import type { BoutonAction, DescriptionRegistre, Fiche, LigneRegistre, VueRegistre } from './types';
 import { usePageRegistre } from './usePageRegistre';
 
 interface Edition {
@@ -37,11 +38,28 @@ interface Edition {
 
 const ENVELOPPE = ['id', 'code', 'createdAt', 'updatedAt'];
 
-export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistre<L>>({ description: d }: { description: DescriptionRegistre<L, V> }) {
+export interface ProprietesPageRegistre<L extends LigneRegistre, V extends VueRegistre<L>> {
+  description: DescriptionRegistre<L, V>;
+  // Two registers on one page: each write of one (onEcriture) makes the other ask its rows
+  // again (actualisation grows), as its cards or choices read the first one's table.
+  actualisation?: number;
+  onEcriture?: () => void;
+}
+
+export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistre<L>>({ description: d, actualisation, onEcriture }: ProprietesPageRegistre<L, V>) {
   const { afficherNotice, ouvrirPage } = useCadre();
   const filtres = useFiltresMemorises(d.commande);
   const criteres = { recherche: filtres.recherche, ...(filtres.statut === TOUS ? {} : { filtres: { statut: filtres.statut } }) };
-  const { vue, erreur, suite, remplacer, argumentsPage } = usePageRegistre<V>(d.commande, criteres);
+  const { vue, erreur, suite, remplacer: remplacerVue, argumentsPage, recharger } = usePageRegistre<V>(d.commande, criteres);
+  const remplacer = (v: Parameters<typeof remplacerVue>[0]) => {
+    remplacerVue(v);
+    onEcriture?.();
+  };
+  const premiere = useRef(true);
+  useEffect(() => {
+    if (premiere.current) premiere.current = false;
+    else recharger();
+  }, [actualisation]);
   const [edition, setEdition] = useState<Edition | null>(null);
   const [aSupprimer, setASupprimer] = useState<L | null>(null);
   const [envoi, setEnvoi] = useState(false);
@@ -88,6 +106,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
       // Nothing was recorded (record gone, damaged register, write refused): the dialog stays
       // open with what was typed and says why.
       setEdition({ ...edition, erreur: (e as Error).message, champ: '' });
+      if (d.messages === 'ligne') setMessage((e as Error).message);
     } finally {
       setEnvoi(false);
     }
@@ -104,6 +123,22 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
       }
     }
     setASupprimer(l);
+  };
+  // An action of a row ("Suspendre"): done at once, its notice in the page's way; a refusal
+  // changes nothing and the rows stay as stored.
+  const agir = async (l: L, a: BoutonAction) => {
+    if (envoi) return;
+    setEnvoi(true);
+    setMessage('');
+    try {
+      const r = await appeler(a.commande, { id: l.id, ...(a.args ?? {}), page: argumentsPage });
+      if (r.ok) remplacer(r.vue as unknown as typeof vue & object);
+      signaler(r.notice, !r.ok);
+    } catch (e) {
+      signaler((e as Error).message, true);
+    } finally {
+      setEnvoi(false);
+    }
   };
   const supprimer = async () => {
     if (!aSupprimer || envoi) return;
@@ -126,8 +161,14 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
         eyebrow={d.entete.eyebrow}
         titre={d.entete.titre}
         explication={d.entete.explication}
+        secondaire={d.entete.secondaire}
         action={{ libelle: d.entete.action, onClick: nouveau, desactive: !vue.creationPossible }}
       />
+      {d.avis && (
+        <p class="standingNotice" role="note">
+          {d.avis}
+        </p>
+      )}
       <RegistresIllisibles avertissements={vue.registresIllisibles} />
       <CartesStats cartes={vue.cartes} />
       {d.messages === 'ligne' && message && (
@@ -157,7 +198,17 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
             lignes={vue.lignes}
             cle={(l) => l.id}
             colonnes={d.colonnes}
-            actions={(l) => <BoutonsActions onModifier={() => modifier(l)} onSupprimer={() => void demanderSuppression(l)} desactives={d.verrouillee?.(l)} />}
+            actions={(l) => (
+              <>
+                {d.modifiable !== false && <BoutonsActions onModifier={() => modifier(l)} desactives={d.verrouillee?.(l)} />}
+                {d.actionsLigne?.(l).map((a) => (
+                  <Bouton key={a.libelle} variante="secondaire" petit disabled={envoi} onClick={() => void agir(l, a)}>
+                    {a.libelle}
+                  </Bouton>
+                ))}
+                {d.supprimable !== false && <BoutonsActions onSupprimer={() => void demanderSuppression(l)} desactives={d.verrouillee?.(l)} />}
+              </>
+            )}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

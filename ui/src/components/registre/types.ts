@@ -2,7 +2,7 @@
 // A register page is described once (columns, filters, form fields, deletion texts, empty
 // state) and PageRegistreMetier does the rest: see PageRegistreMetier.tsx.
 import type { ComponentChildren } from 'preact';
-import type { PageRegistre } from '../../commandes';
+import type { ActionLigne, PageRegistre } from '../../commandes';
 import type { CarteStat } from '../CartesStats';
 import type { Colonne } from '../Tableau';
 
@@ -41,6 +41,10 @@ export type DescriptionChamp = {
   libelle: string;
   pleineLargeur?: boolean;
   placeholder?: string;
+  aide?: string; // a line of help under the field
+  // The record's identity typed at creation (a registration number): read-only while editing,
+  // with this help instead.
+  verrouilleEnEdition?: string;
 } & (
   | { genre: 'texte' }
   | { genre: 'nombre'; min?: number; pas?: number }
@@ -56,14 +60,26 @@ export interface ContexteEtatVide<V> {
   ouvrirPage: (id: string) => void;
 }
 
+// A button of a row that runs one of the register's actions on that record ("Suspendre").
+export interface BoutonAction {
+  commande: ActionLigne;
+  libelle: string;
+  args?: Record<string, string>;
+}
+
 export interface DescriptionRegistre<L extends LigneRegistre, V extends VueRegistre<L>> {
   commande: PageRegistre; // "pisciculteurs" → pisciculteurs.page, .enregistrer, .supprimer, .controlerSuppression
   icone: string; // the register's icon, shown by the empty states
-  entete: { eyebrow?: string; titre: string; explication: string; action: string };
+  // secondaire: a second register under the page's first one (a log under its register).
+  entete: { eyebrow?: string; titre: string; explication: string; action: string; secondaire?: boolean };
+  avis?: ComponentChildren; // a standing notice under the header
   recherche: { placeholder: string; libelle?: string };
   statuts?: string[]; // the status selector's choices after "Tous"; none: no selector
   selecteurStatut?: { libelle: string; tous: string }; // its accessible name and first choice ("Type", "Toutes")
   verrouillee?: (ligne: L) => boolean; // a row whose "Modifier" and "Supprimer" are shown disabled
+  modifiable?: boolean; // false: no "Modifier" (a log only ever added to)
+  supprimable?: boolean; // false: no "Supprimer"
+  actionsLigne?: (ligne: L) => BoutonAction[];
   legende: string; // the table's accessible name
   colonnes: Colonne<L>[];
   formulaire: {

@@ -1,0 +1,50 @@
+#include "core/registre/statuts.hpp"
+
+#include "core/registre/formulaire.hpp"
+#include "core/registre/vue_registre.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/textes.hpp"
+
+namespace kemora {
+
+json::array choixStatuts(std::span<const StatutTeinte> liste) {
+  json::array a;
+  for (const auto& s : liste) a.emplace_back(s.statut);
+  return a;
+}
+
+bool memeStatut(std::string_view stocke, std::string_view attendu) {
+  return minusculesFr(sansEspaces(stocke)) == minusculesFr(sansEspaces(attendu));
+}
+
+std::optional<std::string_view> statutDeLaListe(const json::object& fiche, std::string_view champ,
+                                                std::span<const StatutTeinte> liste) {
+  const json::value* v = fiche.if_contains(champ);
+  if (!v || !v->is_string()) return std::nullopt;
+  for (const auto& s : liste)
+    if (memeStatut(v->get_string(), s.statut)) return s.statut;
+  return std::nullopt;
+}
+
+void ajouterStatut(json::object& ligne, const json::object& fiche, std::string_view champ,
+                   std::span<const StatutTeinte> liste) {
+  const json::value* v = fiche.if_contains(champ);
+  if (v && v->is_string())
+    for (const auto& s : liste)
+      if (memeStatut(v->get_string(), s.statut)) {
+        ligne["statut"] = s.statut;
+        ligne["teinte"] = s.teinte;
+        return;
+      }
+  ligne["statut"] = texteDuChamp(fiche, champ);
+  ligne["teinte"] = "neutre";
+}
+
+std::size_t compterStatut(const json::array& table, std::string_view champ, std::string_view statut) {
+  std::size_t n = 0;
+  for (const auto& v : table)
+    if (const json::object* o = v.if_object(); o && memeStatut(texteChamp(*o, champ), statut)) ++n;
+  return n;
+}
+
+}  // namespace kemora
