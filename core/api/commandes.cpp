@@ -7,6 +7,7 @@
 #include "core/production/eau/eau.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
 #include "core/production/fermes/fermes.hpp"
+#include "core/production/geniteurs/geniteurs.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/structure/structure.hpp"
@@ -25,6 +26,7 @@ void enregistrerCommandes(Registre& registre) {
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
   finances::enregistrerCommandes(registre);
+  geniteurs::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
 }
 

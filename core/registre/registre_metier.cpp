@@ -1,5 +1,6 @@
 #include "core/registre/registre_metier.hpp"
 
+#include <iterator>
 #include <memory>
 
 #include "core/registre/arguments.hpp"
@@ -73,9 +74,10 @@ void refuserSiIllisible(Store& store, std::string_view cleTable) {
 
 // The register's write with its linked writes, all or none.
 void valider(const ReglesRegistre& r, Store& store, Ecriture propre, const json::object* avant,
-             const json::object* apres) {
+             const json::object* apres, std::vector<Ecriture> autres = {}) {
   std::vector<Ecriture> ecritures;
   if (r.ecrituresLiees) ecritures = r.ecrituresLiees(store, avant, apres);
+  ecritures.insert(ecritures.begin(), std::make_move_iterator(autres.begin()), std::make_move_iterator(autres.end()));
   ecritures.insert(ecritures.begin(), std::move(propre));
   store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
 }
@@ -120,13 +122,15 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
   for (const auto& [champ, valeur] : champs)
     if (champ != "id" && champ != "code" && champ != "createdAt") fiche[champ] = valeur;
   if (r.dateModification) fiche["updatedAt"] = maintenant;
+  std::vector<Ecriture> completees;
+  if (r.completerEnregistrement) completees = r.completerEnregistrement(store, formulaire, stocke, fiche);
   const std::string nouvelId(texteChamp(fiche, "id"));
   const json::object enregistree = fiche;
 
   valider(r, store,
           stocke ? Ecriture::remplacer(std::string(cleTable), id, std::move(fiche))
                  : Ecriture::ajouter(std::string(cleTable), std::move(fiche)),
-          stocke, &enregistree);
+          stocke, &enregistree, std::move(completees));
 
   std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, !stocke)
                        : stocke               ? r.notices.modifie
@@ -186,8 +190,9 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   if (!stocke) throw Refus(a.introuvable);
   json::object fiche = *stocke;
   std::string notice;
+  std::vector<Ecriture> liees;
   try {
-    notice = a.appliquer(store, fiche, args);
+    notice = a.appliquerAvecLiees ? a.appliquerAvecLiees(store, fiche, args, liees) : a.appliquer(store, fiche, args);
   } catch (const RefusFormulaire& refus) {
     return refusFormulaire(refus);
   }
@@ -195,7 +200,7 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   const json::object apres = fiche;
   valider(r, store,
           Ecriture::remplacer(std::string(cleTable), std::string(texteChamp(*stocke, "id")), std::move(fiche)), stocke,
-          &apres);
+          &apres, std::move(liees));
   return json::object{{"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
 

@@ -57,6 +57,10 @@ struct ActionRegistre {
   // open on its field, Refus stops the command) and changes the record in
   // place; answers the notice.
   std::function<std::string(Store&, json::object& fiche, const json::object& args)> appliquer;
+  // Instead of appliquer, for an action that also writes other tables (a spawn put into a new
+  // batch): their writes go into `liees` and are committed with the record, all or none.
+  std::function<std::string(Store&, json::object& fiche, const json::object& args, std::vector<Ecriture>& liees)>
+      appliquerAvecLiees;
 };
 
 struct ReglesRegistre {
@@ -94,6 +98,12 @@ struct ReglesRegistre {
   // same transaction (all or none): avant is the stored record (nullptr on
   // creation), apres the record written (nullptr on deletion).
   std::function<std::vector<Ecriture>(Store&, const json::object* avant, const json::object* apres)> ecrituresLiees;
+  // Writes of other tables a save makes from its form and that the record then names (a health
+  // cost booked in the ledger gives the record the entry's id): called with the record about to
+  // be written, which it may complete; committed with it, all or none.
+  std::function<std::vector<Ecriture>(Store&, const json::object& formulaire, const json::object* avant,
+                                      json::object& fiche)>
+      completerEnregistrement;
   std::vector<ActionRegistre> actions;
   // Everything the page shows, every row, in the page's default order.
   std::function<json::object(Store&)> vue;

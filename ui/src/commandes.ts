@@ -3,6 +3,7 @@
 // type check; a core test checks NOMS_COMMANDES against the commands the core registers.
 import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
+import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
@@ -44,6 +45,7 @@ export interface VuesRegistres {
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
   finances: unknown;
+  geniteurs: VueGeniteurs;
 }
 export type PageRegistre = keyof VuesRegistres;
 
@@ -73,6 +75,9 @@ export type Commandes = CommandesRegistres & {
   'lots.transferer': Signature<ArgumentsMouvement & { versBassinId: string }, ReponseRegistre<VueLots>>;
   'lots.cloturer': Signature<ArgumentsMouvement & { issue: string }, ReponseRegistre<VueLots>>;
   'lots.fiche': Signature<{ id: string }, FeuilleLot>;
+  'geniteurs.sortie': Signature<{ id: string; statut: string; dateSortie: string; motifSortie: string; page?: ArgumentsPage }, ReponseRegistre<VueGeniteurs>>;
+  'geniteurs.reintegrer': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueGeniteurs>>;
+  'geniteurs.fiche': Signature<{ id: string }, FeuilleGeniteur>;
   'eau.historique': Signature<{ bassinId: string }, HistoriqueEau>;
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
@@ -133,6 +138,13 @@ export const NOMS_COMMANDES = [
   'finances.enregistrer',
   'finances.supprimer',
   'finances.controlerSuppression',
+  'geniteurs.page',
+  'geniteurs.enregistrer',
+  'geniteurs.supprimer',
+  'geniteurs.controlerSuppression',
+  'geniteurs.sortie',
+  'geniteurs.reintegrer',
+  'geniteurs.fiche',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',

@@ -9,6 +9,7 @@ import { DialogueStructure } from './structure/DialogueStructure';
 import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
+import { PageGeniteurs } from './geniteurs/PageGeniteurs';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -37,4 +38,5 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
   finances: Finances,
+  geniteurs: PageGeniteurs,
 };
