@@ -4,6 +4,7 @@
 import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
+import type { VueEcloserie } from './pages/ecloserie/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
@@ -46,6 +47,7 @@ export interface VuesRegistres {
   echantillonnages: VueEchantillonnages;
   finances: unknown;
   geniteurs: VueGeniteurs;
+  reproduction: VueEcloserie;
 }
 export type PageRegistre = keyof VuesRegistres;
 
@@ -78,6 +80,11 @@ export type Commandes = CommandesRegistres & {
   'geniteurs.sortie': Signature<{ id: string; statut: string; dateSortie: string; motifSortie: string; page?: ArgumentsPage }, ReponseRegistre<VueGeniteurs>>;
   'geniteurs.reintegrer': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueGeniteurs>>;
   'geniteurs.fiche': Signature<{ id: string }, FeuilleGeniteur>;
+  'reproduction.eclosion': Signature<{ id: string; dateEclosion: string; issue: string; nbLarves: string; page?: ArgumentsPage }, ReponseRegistre<VueEcloserie>>;
+  'reproduction.mettreEnLot': Signature<
+    { id: string; nom: string; date: string; nbAlevins: string; poidsMoyen: string; stade: string; bassinId: string; page?: ArgumentsPage },
+    ReponseRegistre<VueEcloserie>
+  >;
   'eau.historique': Signature<{ bassinId: string }, HistoriqueEau>;
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
@@ -145,6 +152,12 @@ export const NOMS_COMMANDES = [
   'geniteurs.sortie',
   'geniteurs.reintegrer',
   'geniteurs.fiche',
+  'reproduction.page',
+  'reproduction.enregistrer',
+  'reproduction.supprimer',
+  'reproduction.controlerSuppression',
+  'reproduction.eclosion',
+  'reproduction.mettreEnLot',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',

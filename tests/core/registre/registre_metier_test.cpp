@@ -37,6 +37,9 @@ class EcritureRefusee : public AvecCommandes, public ::testing::WithParamInterfa
                                      json::object{{"id", "g2"}, {"code", "GEN-0002"}, {"identifiant", "CL-M-2"},
                                                   {"espece", "Clarias"}, {"sexe", "Mâle"}, {"fermeId", "f2"},
                                                   {"statut", "Réformé"}, {"dateSortie", "2025-01-01"}}});
+    stocker("reproduction", json::array{json::object{{"id", "r1"}, {"code", "PON-0001"}, {"femelleId", "g1"},
+                                                     {"datePonte", "2025-06-01"}, {"issue", "En attente"},
+                                                     {"nbOeufs", 100}, {"lotId", ""}}});
   }
 };
 
@@ -85,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasEcriture{"supprimerGeniteur", "geniteurs.supprimer", "geniteurs", {{"id", "g1"}}, echecBassin},
         CasEcriture{"sortieGeniteur", "geniteurs.sortie", "geniteurs",
                     {{"id", "g1"}, {"statut", "Mort"}, {"dateSortie", "2025-06-01"}}, echecBassin},
-        CasEcriture{"reintegrerGeniteur", "geniteurs.reintegrer", "geniteurs", {{"id", "g2"}}, echecBassin}),
+        CasEcriture{"reintegrerGeniteur", "geniteurs.reintegrer", "geniteurs", {{"id", "g2"}}, echecBassin},
+        CasEcriture{"eclosion", "reproduction.eclosion", "reproduction",
+                    {{"id", "r1"}, {"dateEclosion", "2025-06-02"}, {"issue", "Échec"}}, echec},
+        CasEcriture{"supprimerPonte", "reproduction.supprimer", "reproduction", {{"id", "r1"}}, echec}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RegistreMetier, ChaqueRegistreAjouteSesQuatreCommandes) {

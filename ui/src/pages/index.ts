@@ -10,6 +10,7 @@ import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
 import { PageGeniteurs } from './geniteurs/PageGeniteurs';
+import { PageEcloserie } from './ecloserie/PageEcloserie';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -39,4 +40,5 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   eau: PageEau,
   finances: Finances,
   geniteurs: PageGeniteurs,
+  reproduction: PageEcloserie,
 };
