@@ -10,6 +10,7 @@
 #include "core/production/geniteurs/geniteurs.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
+#include "core/production/reproduction/reproduction.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/api/sauvegarde.hpp"
 
@@ -27,6 +28,7 @@ void enregistrerCommandes(Registre& registre) {
   eau::enregistrerCommandes(registre);
   finances::enregistrerCommandes(registre);
   geniteurs::enregistrerCommandes(registre);
+  reproduction::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
 }
 

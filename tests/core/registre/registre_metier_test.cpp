@@ -37,7 +37,7 @@ class EcritureRefusee : public AvecCommandes, public ::testing::WithParamInterfa
                                      json::object{{"id", "g2"}, {"code", "GEN-0002"}, {"identifiant", "CL-M-2"},
                                                   {"espece", "Clarias"}, {"sexe", "Mâle"}, {"fermeId", "f2"},
                                                   {"statut", "Réformé"}, {"dateSortie", "2025-01-01"}}});
-    stocker("reproduction", json::array{json::object{{"id", "r1"}, {"code", "PON-0001"}, {"femelleId", "g1"},
+    stocker("reproduction", json::array{json::object{{"id", "r1"}, {"code", "PON-0001"}, {"femelleId", "g2"},
                                                      {"datePonte", "2025-06-01"}, {"issue", "En attente"},
                                                      {"nbOeufs", 100}, {"lotId", ""}}});
   }
