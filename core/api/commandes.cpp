@@ -11,6 +11,7 @@
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/reproduction/reproduction.hpp"
+#include "core/production/sante/sante.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/api/sauvegarde.hpp"
 
@@ -29,6 +30,7 @@ void enregistrerCommandes(Registre& registre) {
   finances::enregistrerCommandes(registre);
   geniteurs::enregistrerCommandes(registre);
   reproduction::enregistrerCommandes(registre);
+  sante::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
 }
 

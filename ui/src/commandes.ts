@@ -5,6 +5,7 @@ import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
 import type { VueEcloserie } from './pages/ecloserie/types';
+import type { VueSante } from './pages/sante/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
@@ -48,6 +49,7 @@ export interface VuesRegistres {
   finances: unknown;
   geniteurs: VueGeniteurs;
   reproduction: VueEcloserie;
+  sante: VueSante;
 }
 export type PageRegistre = keyof VuesRegistres;
 
@@ -81,6 +83,7 @@ export type Commandes = CommandesRegistres & {
   'geniteurs.reintegrer': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueGeniteurs>>;
   'geniteurs.fiche': Signature<{ id: string }, FeuilleGeniteur>;
   'reproduction.eclosion': Signature<{ id: string; dateEclosion: string; issue: string; nbLarves: string; page?: ArgumentsPage }, ReponseRegistre<VueEcloserie>>;
+  'sante.realiser': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueSante>>;
   'reproduction.mettreEnLot': Signature<
     { id: string; nom: string; date: string; nbAlevins: string; poidsMoyen: string; stade: string; bassinId: string; page?: ArgumentsPage },
     ReponseRegistre<VueEcloserie>
@@ -158,6 +161,11 @@ export const NOMS_COMMANDES = [
   'reproduction.controlerSuppression',
   'reproduction.eclosion',
   'reproduction.mettreEnLot',
+  'sante.page',
+  'sante.enregistrer',
+  'sante.supprimer',
+  'sante.controlerSuppression',
+  'sante.realiser',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',
