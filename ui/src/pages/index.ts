@@ -11,6 +11,7 @@ import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
 import { PageGeniteurs } from './geniteurs/PageGeniteurs';
 import { PageEcloserie } from './ecloserie/PageEcloserie';
+import { PageSante } from './sante/PageSante';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -41,4 +42,5 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   finances: Finances,
   geniteurs: PageGeniteurs,
   reproduction: PageEcloserie,
+  sante: PageSante,
 };
