@@ -60,7 +60,7 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances, sante, geniteurs, reproduction;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
   void ajouter(json::array& table, json::object fiche);
@@ -73,5 +73,8 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a 
 void echantillonnages(Atelier& a, const Cycle& c);
 void relevesEau(Atelier& a, const Activite& activite);
 void operationsFinancieres(Atelier& a, const Activite& activite);
+void interventions(Atelier& a, const Cycle& c);  // deaths, treatments (some booked), planned checks
+// A hatchery farm's breeders in its hatchery tank and their spawns.
+void geniteursDeLaFerme(Atelier& a, const json::object& ferme, const json::object& bassin);
 
 }  // namespace kemora::generateur::detail

@@ -25,6 +25,9 @@ constexpr Registre registres[] = {
     {"echantillonnages", "ECH", &detail::Atelier::echantillonnages},
     {"eau", "EAU", &detail::Atelier::eau},
     {"finances", "FIN", &detail::Atelier::finances},
+    {"sante", "SAN", &detail::Atelier::sante},
+    {"geniteurs", "GEN", &detail::Atelier::geniteurs},
+    {"reproduction", "PON", &detail::Atelier::reproduction},
 };
 
 // Codes in creation order, as each record would have received the next one, then newest first.

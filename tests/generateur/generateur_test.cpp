@@ -45,7 +45,8 @@ TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
   EXPECT_LE(jeuS().octetsStockes, 1'250'000u);
   // A backup repeats every text with its quotation marks escaped: larger, never smaller.
   EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
-  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "finances"})
+  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "finances", "sante",
+                          "geniteurs", "reproduction"})
     EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
 }
 
@@ -54,7 +55,8 @@ TEST(Generateur, CodesIdentifiantsEtOrdreSuiventLesRegles) {
   const std::pair<const char*, const char*> registres[] = {{"pisciculteurs", "PIS"}, {"fermes", "FRM"},
                                                            {"bassins", "BAS"},       {"lots", "LOT"},
                                                            {"echantillonnages", "ECH"}, {"eau", "EAU"},
-                                                           {"finances", "FIN"}};
+                                                           {"finances", "FIN"},       {"sante", "SAN"},
+                                                           {"geniteurs", "GEN"},      {"reproduction", "PON"}};
   std::unordered_set<std::string_view> ids;
   for (const auto& [nom, prefixe] : registres) {
     const json::array& table = jeuS().table(nom);
