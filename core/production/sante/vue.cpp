@@ -156,13 +156,12 @@ json::object vue(Store& store) {
   json::array attente, lots;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
-    const bool enCours = texteChamp(lot, "statut") == "En cours";
+    // The form offers the batches in progress; a record's own closed batch comes from its row.
+    if (texteChamp(lot, "statut") != "En cours") continue;
     const EtatLot etat = etatDuLot(ctx, lot);
     lots.push_back(json::object{{"id", texteChamp(lot, "id")},
                                 {"libelle", libelleLot(&lot) + " · " + std::string(texteChamp(lot, "espece")) + " (" +
-                                                afficherNombre(etat.effectif, 0) + " poissons)"},
-                                {"enCours", enCours}});
-    if (!enCours) continue;
+                                                afficherNombre(etat.effectif, 0) + " poissons)"}});
     double morts = 0;
     for (const auto* s : ctx.santeDuLot(texteChamp(lot, "id")))
       if (texteChamp(*s, "statut") == "Réalisé" && texteChamp(*s, "cible") == "Lot" &&

@@ -39,7 +39,8 @@ export function FormulaireSante({ vue, ouverture, page, onFermer, onFait }: Prop
   const changer = (champ: keyof FicheSante, valeur: string) => setFiche((f) => ({ ...f, [champ]: valeur }));
   const comptabilise = Boolean(ligne?.fiche.financeId);
   const mortalite = fiche.type === 'Mortalité';
-  const lots = vue.options.lots.filter((l) => l.enCours || l.id === ligne?.fiche.lotId);
+  const propre = ligne?.fiche.lotId;
+  const lots = propre && !vue.options.lots.some((l) => l.id === propre) ? [...vue.options.lots, { id: propre, libelle: ligne.cible }] : vue.options.lots;
   const geniteurs = vue.options.geniteurs.filter((g) => g.actif || g.id === ligne?.fiche.geniteurId);
   const titre = ligne ? 'Modifier l’intervention' : mortalite ? 'Déclarer une mortalité' : fiche.statut === 'Planifié' ? 'Planifier une intervention' : 'Nouvelle intervention';
   const fiches = { ...fiche, ...(ligne ? {} : { comptabiliser }) };

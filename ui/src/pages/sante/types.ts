@@ -67,7 +67,7 @@ export interface VueSante {
     types: string[];
     voies: string[];
     causes: string[];
-    lots: { id: string; libelle: string; enCours: boolean }[];
+    lots: { id: string; libelle: string }[];
     geniteurs: { id: string; libelle: string; actif: boolean }[];
   };
 }
