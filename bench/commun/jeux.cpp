@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Bump when the generator changes what it writes: the cached sets are then made again.
-constexpr int versionJeux = 4;
+constexpr int versionJeux = 5;
 constexpr std::uint64_t graine = 1;
 
 fs::path dossierJeux() {

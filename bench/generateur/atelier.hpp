@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kemora::generateur::detail {
 
@@ -48,6 +50,15 @@ struct Cycle {
   int duree = 0;                    // days planned from stocking to harvest size
   double poidsInitial = 0, poidsCible = 0;
   double croissance = 1;  // this batch's speed against the species' usual growth
+  std::string fermeId;    // the farm whose feed store the rations draw on
+};
+
+// A change of a stock article's quantity, put in order and turned into movements at the end
+// (before / after follow the article's history).
+struct EvenementStock {
+  std::string articleId, createdAt, type, motif, id;
+  double quantite = 0;
+  std::string lotId;  // a ration: its motif names the batch once codes are given
 };
 
 // One pond's span of activity, handed to the steps that add the pond's own records.
@@ -61,6 +72,9 @@ struct Atelier {
   Alea alea;
   std::int64_t aujourdhui = 0;
   json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances, sante, geniteurs, reproduction;
+  json::array stocks, distributions;
+  std::vector<EvenementStock> evenements;
+  std::unordered_map<std::string, std::vector<std::string>> alimentsParFerme;  // feed article ids
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
   std::size_t octets = 0, echappements = 0;
   void ajouter(json::array& table, json::object fiche);
@@ -72,6 +86,15 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme,  // the batches of a 
                     const json::object& bassin, std::span<const json::object* const> voisins, std::int64_t fin);
 void echantillonnages(Atelier& a, const Cycle& c);
 void relevesEau(Atelier& a, const Activite& activite);
+void rations(Atelier& a, const Cycle& c);  // the feed given to a batch, taken from its farm's store
+
+// The stock tables once every batch has its code: articles with their final quantity, their
+// movements newest first (deliveries added where a ration would empty the store), the rations.
+struct TablesStock {
+  json::array stocks, mouvements, distributions;
+};
+TablesStock finirStocks(Atelier& a, const json::array& lotsOrdonnes);
+json::array enOrdre(json::array table, std::string_view prefixe);
 void operationsFinancieres(Atelier& a, const Activite& activite);
 void interventions(Atelier& a, const Cycle& c);  // deaths, treatments (some booked), planned checks
 // A hatchery farm's breeders in its hatchery tank and their spawns.

@@ -13,7 +13,7 @@ namespace kemora::generateur::detail {
 namespace {
 
 // The records of a batch over its cycle; rations, health records and harvests join here.
-constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, interventions};
+constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, rations, interventions};
 
 std::string_view especeDuLot(Alea& r, std::string_view especeFermier) {
   if (especeFermier == "Clarias (silure)") return "Clarias";
@@ -120,8 +120,8 @@ void cyclesDuBassin(Atelier& a, const json::object& ferme, const json::object& b
     };
     a.ajouter(a.lots, std::move(lot));
 
-    const Cycle cycle{lotId, bassinId, std::string(espece), t, dernierJour, duree, poidsInitial, poidsCible,
-                      r.reel(0.85, 1.1)};
+    const Cycle cycle{lotId,      bassinId,   std::string(espece), t, dernierJour, duree, poidsInitial, poidsCible,
+                      r.reel(0.85, 1.1), std::string(ferme.at("id").get_string())};
     for (auto etape : etapesDuCycle) etape(a, cycle);
 
     t = cloture + assec + r.entre(0, 30);

@@ -30,8 +30,10 @@ constexpr Registre registres[] = {
     {"reproduction", "PON", &detail::Atelier::reproduction},
 };
 
+}  // namespace
+
 // Codes in creation order, as each record would have received the next one, then newest first.
-json::array enOrdre(json::array table, std::string_view prefixe) {
+json::array detail::enOrdre(json::array table, std::string_view prefixe) {
   std::vector<json::object*> fiches;
   fiches.reserve(table.size());
   for (auto& v : table) fiches.push_back(&v.get_object());
@@ -49,6 +51,8 @@ json::array enOrdre(json::array table, std::string_view prefixe) {
   for (auto it = fiches.rbegin(); it != fiches.rend(); ++it) resultat.push_back(std::move(**it));
   return resultat;
 }
+
+namespace {
 
 // The text a backup document would give these tables: each stored text inside a JSON string.
 std::size_t tailleSauvegarde(const std::vector<Table>& tables) {
@@ -107,7 +111,13 @@ Jeu generer(Taille taille, std::uint64_t graine) {
                                      {"region", "Tillabéri"},
                                      {"commune", "Kollo"},
                                      {"responsable", "Moussa Issa"}}});
-  for (const auto& r : registres) jeu.tables.push_back({std::string(cle(r.nom)), enOrdre(std::move(a.*r.table), r.prefixe)});
+  for (const auto& r : registres)
+    jeu.tables.push_back({std::string(cle(r.nom)), detail::enOrdre(std::move(a.*r.table), r.prefixe)});
+  // The stock, once the batches have their codes (the rations' movements name them).
+  detail::TablesStock stock = detail::finirStocks(a, jeu.table("lots"));
+  jeu.tables.push_back({std::string(cle("stocks")), std::move(stock.stocks)});
+  jeu.tables.push_back({std::string(cle("mouvements")), std::move(stock.mouvements)});
+  jeu.tables.push_back({std::string(cle("distributions")), std::move(stock.distributions)});
   for (const auto& t : jeu.tables) jeu.octetsStockes += texteJson(t.valeur).size();
   jeu.octetsSauvegarde = tailleSauvegarde(jeu.tables);
   return jeu;

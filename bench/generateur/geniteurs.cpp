@@ -23,7 +23,7 @@ void geniteursDeLaFerme(Atelier& a, const json::object& ferme, const json::objec
   for (const auto& v : a.lots)
     if (v.get_object().at("bassinId").get_string() == bassinId) lotsDuBassin.push_back(&v.get_object());
 
-  const int nombre = r.entre(4, 10);
+  const int nombre = r.entre(3, 7);
   std::vector<std::string> femelles, males;
   for (int i = 0; i < nombre; ++i) {
     const bool femelle = i % 3 != 2;
@@ -58,7 +58,9 @@ void geniteursDeLaFerme(Atelier& a, const json::object& ferme, const json::objec
                            {"updatedAt", instant(entree, r.entre(420, 960))}});
   }
   for (const auto& f : femelles) {
-    for (std::int64_t jour = debut + r.entre(30, 90); jour <= a.aujourdhui; jour += r.entre(30, 75)) {
+    // The last year and a half of laying: older spawns are not kept in the hatchery's register.
+    for (std::int64_t jour = std::max(debut, a.aujourdhui - 540) + r.entre(30, 90); jour <= a.aujourdhui;
+         jour += r.entre(45, 90)) {
       const double oeufs = r.entre(20, 120) * 100;
       const std::int64_t prevue = jour + figures.dureeIncubationJours;
       json::object p{{"id", r.identifiant()},

@@ -42,7 +42,7 @@ void interventions(Atelier& a, const Cycle& c) {
                         {"financeId", ""},
                         {"createdAt", instant(std::min(jour, a.aujourdhui), r.entre(420, 960))}};
   };
-  const int deces = r.entre(1, 4);
+  const int deces = r.entre(1, 2);
   for (int i = 0; i < deces && presents > 10; ++i) {
     const std::int64_t jour = c.debut + r.entre(1, std::max<int>(1, static_cast<int>(c.fin - c.debut)));
     const double morts = std::max(1.0, std::round(presents * r.reel(0.002, 0.02)));
@@ -50,7 +50,7 @@ void interventions(Atelier& a, const Cycle& c) {
     presents -= morts;
     a.ajouter(a.sante, std::move(s));
   }
-  if (r.chance(0.4)) {
+  if (r.chance(0.25)) {
     const std::int64_t jour = c.debut + r.entre(5, std::max<int>(5, static_cast<int>(c.fin - c.debut)));
     json::object s = fiche(std::min(jour, a.aujourdhui), "Traitement", 0, "Réalisé");
     s["produit"] = r.chance(0.5) ? "Sel (NaCl)" : "Oxytétracycline";

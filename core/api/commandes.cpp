@@ -3,6 +3,10 @@
 #include "core/api/references.hpp"
 #include "core/registre/registre.hpp"
 #include "core/commerce/finances/finances.hpp"
+#include "core/commerce/achats/achats.hpp"
+#include "core/commerce/stocks/stocks.hpp"
+#include "core/commerce/ventes/ventes.hpp"
+#include "core/production/alimentation/alimentation.hpp"
 #include "core/production/bassins/bassins.hpp"
 #include "core/production/eau/eau.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
@@ -31,6 +35,10 @@ void enregistrerCommandes(Registre& registre) {
   geniteurs::enregistrerCommandes(registre);
   reproduction::enregistrerCommandes(registre);
   sante::enregistrerCommandes(registre);
+  ventes::enregistrerCommandes(registre);
+  achats::enregistrerCommandes(registre);
+  stocks::enregistrerCommandes(registre);
+  alimentation::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
 }
 

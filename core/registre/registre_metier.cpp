@@ -1,6 +1,5 @@
 #include "core/registre/registre_metier.hpp"
 
-#include <iterator>
 #include <memory>
 
 #include "core/registre/arguments.hpp"
@@ -41,7 +40,8 @@ std::shared_ptr<const json::object> vueComplete(Machine& m, Store& store, std::s
   std::vector<std::uint64_t> versions;
   versions.reserve(m.cles.size());
   for (auto c : m.cles) versions.push_back(store.compteur(c));
-  std::string jour = dateDuJour(store.horloge());
+  // Views may show either calendar's today (the UTC-dated pages): a change of either recomputes.
+  std::string jour = dateDuJour(store.horloge()) + dateDuJourUtc(store.horloge());
   if (!m.r.pagination.rechercheDansLaVue) recherche = {};
   Machine::Gardee& g = m.gardee;
   if (g.vue && g.versions == versions && g.jour == jour && g.recherche == recherche) return g.vue;
@@ -74,10 +74,10 @@ void refuserSiIllisible(Store& store, std::string_view cleTable) {
 
 // The register's write with its linked writes, all or none.
 void valider(const ReglesRegistre& r, Store& store, Ecriture propre, const json::object* avant,
-             const json::object* apres, std::vector<Ecriture> autres = {}) {
+             const json::object* apres, std::vector<Ecriture> creees = {}) {
   std::vector<Ecriture> ecritures;
   if (r.ecrituresLiees) ecritures = r.ecrituresLiees(store, avant, apres);
-  ecritures.insert(ecritures.begin(), std::make_move_iterator(autres.begin()), std::make_move_iterator(autres.end()));
+  ecritures.insert(ecritures.begin(), std::make_move_iterator(creees.begin()), std::make_move_iterator(creees.end()));
   ecritures.insert(ecritures.begin(), std::move(propre));
   store.enregistrer(std::move(ecritures), r.notices.echecEcriture);
 }
@@ -122,15 +122,21 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
   for (const auto& [champ, valeur] : champs)
     if (champ != "id" && champ != "code" && champ != "createdAt") fiche[champ] = valeur;
   if (r.dateModification) fiche["updatedAt"] = maintenant;
-  std::vector<Ecriture> completees;
-  if (r.completerEnregistrement) completees = r.completerEnregistrement(store, formulaire, stocke, fiche);
+  std::vector<Ecriture> creees;
+  if (!stocke && r.creationLiee) {
+    try {
+      creees = r.creationLiee(store, fiche);
+    } catch (const RefusFormulaire& refus) {
+      return refusFormulaire(refus);
+    }
+  }
   const std::string nouvelId(texteChamp(fiche, "id"));
   const json::object enregistree = fiche;
 
   valider(r, store,
           stocke ? Ecriture::remplacer(std::string(cleTable), id, std::move(fiche))
                  : Ecriture::ajouter(std::string(cleTable), std::move(fiche)),
-          stocke, &enregistree, std::move(completees));
+          stocke, &enregistree, std::move(creees));
 
   std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, !stocke)
                        : stocke               ? r.notices.modifie
@@ -188,11 +194,22 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   const std::ptrdiff_t i = position(*stockees, id);
   const json::object* stocke = i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
   if (!stocke) throw Refus(a.introuvable);
+  if (a.ecrire) {
+    std::vector<Ecriture> commit;
+    std::string notice;
+    try {
+      notice = a.ecrire(store, *stocke, args, commit);
+    } catch (const RefusFormulaire& refus) {
+      return refusFormulaire(refus);
+    }
+    store.enregistrer(std::move(commit), r.notices.echecEcriture);
+    return json::object{
+        {"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
+  }
   json::object fiche = *stocke;
   std::string notice;
-  std::vector<Ecriture> liees;
   try {
-    notice = a.appliquerAvecLiees ? a.appliquerAvecLiees(store, fiche, args, liees) : a.appliquer(store, fiche, args);
+    notice = a.appliquer(store, fiche, args);
   } catch (const RefusFormulaire& refus) {
     return refusFormulaire(refus);
   }
@@ -200,7 +217,7 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   const json::object apres = fiche;
   valider(r, store,
           Ecriture::remplacer(std::string(cleTable), std::string(texteChamp(*stocke, "id")), std::move(fiche)), stocke,
-          &apres, std::move(liees));
+          &apres);
   return json::object{{"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
 

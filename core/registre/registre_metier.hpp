@@ -57,10 +57,11 @@ struct ActionRegistre {
   // open on its field, Refus stops the command) and changes the record in
   // place; answers the notice.
   std::function<std::string(Store&, json::object& fiche, const json::object& args)> appliquer;
-  // Instead of appliquer, for an action that also writes other tables (a spawn put into a new
-  // batch): their writes go into `liees` and are committed with the record, all or none.
-  std::function<std::string(Store&, json::object& fiche, const json::object& args, std::vector<Ecriture>& liees)>
-      appliquerAvecLiees;
+  // Instead of appliquer, for an action whose writes come from a shared function (a stock
+  // movement writes the article and its movement): adds the whole commit, the record's own
+  // change included, and answers the notice; the machinery commits it, all or none.
+  std::function<std::string(Store&, const json::object& fiche, const json::object& args, std::vector<Ecriture>& commit)>
+      ecrire;
 };
 
 struct ReglesRegistre {
@@ -98,12 +99,10 @@ struct ReglesRegistre {
   // same transaction (all or none): avant is the stored record (nullptr on
   // creation), apres the record written (nullptr on deletion).
   std::function<std::vector<Ecriture>(Store&, const json::object* avant, const json::object* apres)> ecrituresLiees;
-  // Writes of other tables a save makes from its form and that the record then names (a health
-  // cost booked in the ledger gives the record the entry's id): called with the record about to
-  // be written, which it may complete; committed with it, all or none.
-  std::function<std::vector<Ecriture>(Store&, const json::object& formulaire, const json::object* avant,
-                                      json::object& fiche)>
-      completerEnregistrement;
+  // Records a new record brings with it in its commit, built once the record has its code and
+  // createdAt (a purchase's article, movement, batch and expense); it may add to the record the
+  // ids of what it creates, and refuse like controler.
+  std::function<std::vector<Ecriture>(Store&, json::object& fiche)> creationLiee;
   std::vector<ActionRegistre> actions;
   // Everything the page shows, every row, in the page's default order.
   std::function<json::object(Store&)> vue;

@@ -1,5 +1,6 @@
 #include "core/store/dates.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,6 +50,8 @@ std::string dateDuJour(const Horloge& horloge) {
 }
 
 std::string dateDuJourUtc(const Horloge& horloge) { return texteDate(jourDeLInstant(horloge.maintenantMs())); }
+
+std::string dernierJourPermis(const Horloge& horloge) { return std::max(dateDuJour(horloge), dateDuJourUtc(horloge)); }
 
 bool dateBienFormee(std::string_view d) {
   if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
@@ -105,6 +108,17 @@ std::string ageEnTexte(std::string_view date, std::string_view reference) {
   if (m < 24) return std::to_string(m) + " mois";
   const int a = m / 12, r = m % 12;
   return std::to_string(a) + " ans" + (r != 0 ? " " + std::to_string(r) + " mois" : "");
+}
+
+std::string afficherMoment(std::string_view iso, const Horloge& horloge) {
+  const std::optional<std::int64_t> instant = lireInstantIso(iso);
+  if (!instant) return std::string(iso);
+  const std::int64_t local = *instant + std::int64_t{horloge.decalageMinutes(*instant)} * 60'000;
+  const std::int64_t jours = jourDeLInstant(local);
+  const std::int64_t minutes = (local - jours * 86'400'000) / 60'000;
+  char heure[8];
+  std::snprintf(heure, sizeof heure, "%02d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+  return afficherDate(texteDate(jours)) + " " + heure;
 }
 
 }  // namespace kemora

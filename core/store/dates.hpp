@@ -20,6 +20,10 @@ namespace kemora {
 std::string dateDuJour(const Horloge& horloge);
 // Today's calendar date in UTC: the first ten characters of the current ISO moment.
 std::string dateDuJourUtc(const Horloge& horloge);
+// The last day a date may be on the pages dated by UTC (feeding, harvests, purchases, sales,
+// finance): the later of the local and UTC dates, so a record dated the local today is never
+// "in the future" between local midnight and UTC midnight.
+std::string dernierJourPermis(const Horloge& horloge);
 
 // True when the text has the exact form four digits, hyphen, two digits, hyphen, two digits.
 bool dateBienFormee(std::string_view date);
@@ -42,6 +46,9 @@ std::optional<int> ecartJours(std::string_view debut, std::string_view fin);
 std::string afficherDate(std::string_view date);
 // Same for a record field: absent, null or empty gives "—".
 std::string afficherDate(const boost::json::value* date);
+
+// An ISO instant as the local date and time "DD/MM/YYYY HH:MM"; another text as it is.
+std::string afficherMoment(std::string_view iso, const Horloge& horloge);
 
 // Age of the date at the reference date: "—", "{d} j", "{m} mois", "{a} ans" or "{a} ans {r} mois".
 // Callers pass dateDuJour(horloge) as the reference for "today".

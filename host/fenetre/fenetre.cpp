@@ -27,6 +27,8 @@
 #include "host/arret.hpp"
 #include "host/fenetre/pont.hpp"
 #include "host/fenetre/schema.hpp"
+#include "host/mise_a_jour/installation.hpp"
+#include "host/mise_a_jour/service.hpp"
 #include "host/ressources.hpp"
 
 namespace kemora {
@@ -122,6 +124,8 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
   // Chromium refuses to start its sandbox as root (CI, containers).
   if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
+  // The options as given, for the new version started after an update (Qt may take some out).
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   declarerSchema();
   QApplication::setApplicationName(titre);
   QApplication::setOrganizationName("kemora");
@@ -144,13 +148,24 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
     pontPage.setSourceCode(lireRessourceQt(":/qtwebchannel/qwebchannel.js") + lireRessourceQt(":/kemora/pont.js"));
     profil->scripts()->insert(pontPage);
 
+    // The update service works on the folder the running executable was installed in.
+    const std::filesystem::path dossierApplication = QCoreApplication::applicationDirPath().toStdString();
+    maj::RelanceSysteme relance;
+    maj::ServiceMiseAJour miseAJour(maj::configurationDeConstruction(dossierApplication, arguments), relance);
+    // Once the new version has been started, this one closes as its close button would.
+    QWidget* fenetre = nullptr;
+    maj::ExtensionMiseAJour extension(miseAJour, [&fenetre] {
+      QMetaObject::invokeMethod(fenetre, [&fenetre] { fenetre->close(); }, Qt::QueuedConnection);
+    });
+
     // Declared before the view so that the view and its page go first when the window closes.
-    Pont pont(application);
+    Pont pont(application, miseAJour, extension);
     QWebChannel canal;
     canal.registerObject("kemoraPont", &pont);
 
     const QString commandeEssai = qEnvironmentVariable(variableEssai);
     QWebEngineView vue;
+    fenetre = &vue;
     auto* page = new PageInterface(profil, !commandeEssai.isEmpty(), &vue);
     page->setWebChannel(&canal);
     vue.setPage(page);
@@ -167,6 +182,8 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
         QApplication::exit(1);
         return;
       }
+      // This version has started: the one it replaced, kept beside until now, can go.
+      maj::nettoyerVersionPrecedente(dossierApplication);
       if (!commandeEssai.isEmpty()) page->runJavaScript(scriptEssai(commandeEssai));
     });
     // A crashed page process would leave a blank window: the interface starts again (the data are in the core).

@@ -10,7 +10,17 @@ void Executant::executer(int id, const QString& commande, const QString& argumen
   emit fini(id, r.ok, QString::fromStdString(r.texte));
 }
 
-Pont::Pont(Application& application, QObject* parent) : QObject(parent), executant_(new Executant(application)) {
+void ExecutantMiseAJour::executer(int id, const QString& commande, const QString& argumentsJson) {
+  const Reponse r = extension_.executer(commande.toStdString(), argumentsJson.toStdString(),
+                                        [&](const std::string& texte) { emit evenement(id, QString::fromStdString(texte)); });
+  emit fini(id, r.ok, QString::fromStdString(r.texte));
+}
+
+Pont::Pont(Application& application, maj::ServiceMiseAJour& service, maj::ExtensionMiseAJour& extension, QObject* parent)
+    : QObject(parent),
+      executant_(new Executant(application)),
+      executantMiseAJour_(new ExecutantMiseAJour(extension)),
+      service_(service) {
   filCoeur_.setObjectName("coeur");
   executant_->moveToThread(&filCoeur_);
   connect(&filCoeur_, &QThread::finished, executant_, &QObject::deleteLater);
@@ -19,15 +29,30 @@ Pont::Pont(Application& application, QObject* parent) : QObject(parent), executa
   connect(this, &Pont::aExecuter, executant_, &Executant::executer, Qt::QueuedConnection);
   connect(executant_, &Executant::fini, this, &Pont::termine, Qt::QueuedConnection);
   filCoeur_.start();
+
+  filMiseAJour_.setObjectName("mise-a-jour");
+  executantMiseAJour_->moveToThread(&filMiseAJour_);
+  connect(&filMiseAJour_, &QThread::finished, executantMiseAJour_, &QObject::deleteLater);
+  connect(this, &Pont::aExecuterMiseAJour, executantMiseAJour_, &ExecutantMiseAJour::executer, Qt::QueuedConnection);
+  connect(executantMiseAJour_, &ExecutantMiseAJour::evenement, this, &Pont::evenement, Qt::QueuedConnection);
+  connect(executantMiseAJour_, &ExecutantMiseAJour::fini, this, &Pont::termine, Qt::QueuedConnection);
+  filMiseAJour_.start();
 }
 
 Pont::~Pont() {
+  // A download under way stops; a file being swapped finishes its step first.
+  service_.annuler();
+  filMiseAJour_.quit();
+  filMiseAJour_.wait();
   filCoeur_.quit();
   filCoeur_.wait();  // a command under way ends before the process does: no write is cut short
 }
 
 void Pont::executer(int id, const QString& commande, const QString& argumentsJson) {
-  emit aExecuter(id, commande, argumentsJson);
+  if (maj::ExtensionMiseAJour::connait(commande.toStdString()))
+    emit aExecuterMiseAJour(id, commande, argumentsJson);
+  else
+    emit aExecuter(id, commande, argumentsJson);
 }
 
 void Pont::termine(int id, bool ok, const QString& texte) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Desktop smoke test: the real window under Xvfb opens at 1440 × 900, centred, at least 1000 × 700, with its icon,
-# shows the frame, its bridge answers a command (and the core's French error), and the process
+# shows the frame, its bridge answers a command (the core's French error, the update service's answer), and the process
 # ends when the window is closed.
 set -euo pipefail
 source "$(dirname "$0")/commun.sh"
@@ -33,6 +33,8 @@ essai() {
 
 essai cadre.etat '{"ok":true,"texte":"{\"structure\":{\"nom\":\"Coopérative de pisciculteurs pilote\",\"type\":\"Coopérative\",\"region\":\"\",\"commune\":\"\",\"responsable\":\"\"},\"alertesASuivre\":0}"}'
 essai inconnue.page '{"ok":false,"texte":"Commande inconnue : inconnue.page"}'
+# The update service answers through the same bridge, from its own thread (a build without update addresses).
+essai update_check '{"ok":false,"texte":"Could not fetch a valid release JSON from the remote"}'
 
 # A start-up failure (a data folder that cannot be created) is said, then the process ends with 1.
 demarrage_impossible() {

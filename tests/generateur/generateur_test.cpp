@@ -45,8 +45,9 @@ TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
   EXPECT_LE(jeuS().octetsStockes, 1'250'000u);
   // A backup repeats every text with its quotation marks escaped: larger, never smaller.
   EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
-  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "finances", "sante",
-                          "geniteurs", "reproduction"})
+  for (const char* nom :
+       {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements", "distributions",
+        "finances", "sante", "geniteurs", "reproduction"})
     EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
 }
 
@@ -55,6 +56,7 @@ TEST(Generateur, CodesIdentifiantsEtOrdreSuiventLesRegles) {
   const std::pair<const char*, const char*> registres[] = {{"pisciculteurs", "PIS"}, {"fermes", "FRM"},
                                                            {"bassins", "BAS"},       {"lots", "LOT"},
                                                            {"echantillonnages", "ECH"}, {"eau", "EAU"},
+                                                           {"stocks", "STK"}, {"distributions", "ALI"},
                                                            {"finances", "FIN"},       {"sante", "SAN"},
                                                            {"geniteurs", "GEN"},      {"reproduction", "PON"}};
   std::unordered_set<std::string_view> ids;
@@ -137,6 +139,36 @@ TEST(Generateur, LiensEtDatesTiennent) {
     for (const char* m : {"temperature", "oxygene", "ph", "ammoniac", "nitrites", "transparence", "renouvellement"})
       mesures += r.at(m).is_number();
     EXPECT_GE(mesures, 1);
+  }
+}
+
+// Every article's quantity is the last movement's balance, each movement follows the one before,
+// and every ration points to its "Sortie" of the same quantity.
+TEST(Generateur, LeStockSuitSesMouvements) {
+  std::unordered_map<std::string_view, const json::object*> articles, mouvements;
+  for (const auto& v : jeuS().table("stocks")) articles[texte(v.get_object(), "id")] = &v.get_object();
+  std::unordered_map<std::string_view, double> suivant;  // the next (newer) movement's "avant"
+  for (const auto& v : jeuS().table("mouvements")) {
+    const json::object& m = v.get_object();
+    mouvements[texte(m, "id")] = &m;
+    ASSERT_TRUE(articles.contains(texte(m, "stockId")));
+    const double avant = m.at("avant").to_number<double>(), apres = m.at("apres").to_number<double>();
+    EXPECT_GE(apres, 0);
+    const auto it = suivant.find(texte(m, "stockId"));
+    if (it == suivant.end())
+      EXPECT_EQ(apres, articles.at(texte(m, "stockId"))->at("quantite").to_number<double>());
+    else
+      EXPECT_EQ(apres, it->second);
+    suivant[texte(m, "stockId")] = avant;
+  }
+  for (const auto& [id, avant] : suivant) EXPECT_EQ(avant, 0) << "le premier mouvement part de zéro";
+  for (const auto& v : jeuS().table("distributions")) {
+    const json::object& d = v.get_object();
+    const json::object& m = *mouvements.at(texte(d, "movementId"));
+    EXPECT_EQ(texte(m, "type"), "Sortie");
+    EXPECT_EQ(m.at("quantite"), d.at("quantite"));
+    EXPECT_EQ(texte(m, "stockCode"), texte(d, "stockCode"));
+    EXPECT_TRUE(texte(m, "motif").starts_with("Ration LOT-"));
   }
 }
 

@@ -4,7 +4,7 @@
 export type Arguments = Record<string, unknown>;
 
 interface CanalHote {
-  invoke(commande: string, argumentsJson: string): Promise<string>;
+  invoke(commande: string, argumentsJson: string, surEvenement?: (texte: string) => void): Promise<string>;
 }
 
 declare global {
@@ -30,10 +30,12 @@ export function hoteDisponible(): boolean {
   return window.kemoraHote !== undefined;
 }
 
-export async function invoke<T = unknown>(commande: string, args: Arguments = {}): Promise<T> {
+// `surEvenement` hears what a host command tells on its way (the update's download progress).
+export async function invoke<T = unknown>(commande: string, args: Arguments = {}, surEvenement?: (evenement: unknown) => void): Promise<T> {
   const corps = JSON.stringify(args);
   if (window.kemoraHote) {
-    const reponse = JSON.parse(await window.kemoraHote.invoke(commande, corps)) as { ok: boolean; texte: string };
+    const ecouteur = surEvenement ? (texte: string) => surEvenement(JSON.parse(texte)) : undefined;
+    const reponse = JSON.parse(await window.kemoraHote.invoke(commande, corps, ecouteur)) as { ok: boolean; texte: string };
     if (!reponse.ok) throw new ErreurCommande(reponse.texte);
     return JSON.parse(reponse.texte) as T;
   }

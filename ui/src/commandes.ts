@@ -6,11 +6,15 @@ import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
 import type { VueEcloserie } from './pages/ecloserie/types';
 import type { VueSante } from './pages/sante/types';
+import type { VueVentes } from './pages/ventes/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
+import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
+import type { VueAlimentation } from './pages/alimentation/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { TablesDeReference } from './references';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
+import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
 
 export type Fiche = Record<string, unknown>;
 type Rien = Record<string, never>;
@@ -50,6 +54,11 @@ export interface VuesRegistres {
   geniteurs: VueGeniteurs;
   reproduction: VueEcloserie;
   sante: VueSante;
+  ventes: VueVentes;
+  clients: unknown;
+  achats: unknown;
+  stocks: VueStocks;
+  alimentation: VueAlimentation;
 }
 export type PageRegistre = keyof VuesRegistres;
 
@@ -63,6 +72,14 @@ type CommandesRegistres = {
 } & {
   [P in PageRegistre as `${P}.controlerSuppression`]: Signature<{ id: string }, { refus: string | null }>;
 };
+
+// The tax settings a sale's taxes are ticked from.
+export interface ParametresFiscaux {
+  pays: string;
+  identifiantFiscal: string;
+  taxes: { id: string; nom: string; taux: number }[];
+}
+type ReponseFiscalite = { ok: true; notice: string; fiscalite: ParametresFiscaux } | { ok: false; notice: string; champ?: string };
 
 type ArgumentsMouvement = { id: string; date: string; motif?: string; page?: ArgumentsPage };
 
@@ -90,6 +107,14 @@ export type Commandes = CommandesRegistres & {
   >;
   'eau.historique': Signature<{ bassinId: string }, HistoriqueEau>;
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
+  'stocks.mouvement': Signature<{ id: string; type: string; quantite: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<VueStocks>>;
+  'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
+  'ventes.encaisser': Signature<{ venteId: string; montant: string; date: string; mode: string }, { ok: boolean; notice: string; champ?: string }>;
+  'ventes.totaux': Signature<{ quantite: string; prixUnitaire: string; taxes: string[] }, { ht: string; ttc: string }>;
+  'fiscalite.lire': Signature<Rien, { fiscalite: ParametresFiscaux; pays: string[] }>;
+  'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
+  'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
+  'fiscalite.retirerTaxe': Signature<{ id: string }, ReponseFiscalite>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
   'sauvegarde.enregistrer': Signature<Rien, SauvegardeEnregistree>;
   'sauvegarde.automatique': Signature<Rien, unknown>;
@@ -104,6 +129,10 @@ export type Commandes = CommandesRegistres & {
   save_report_pdf: Signature<{ filename: string; contentB64: string }, unknown>;
   open_report_document: Signature<{ html: string }, unknown>;
   open_commercial_document: Signature<{ html: string; reference: string; kind: string }, unknown>;
+  // The host's update and restart services, only inside the desktop window.
+  update_check: Signature<Rien, OffreHote | null>;
+  update_download_and_install: Signature<{ version: string }, null>;
+  restart: Signature<Rien, null>;
 };
 export type NomCommande = keyof Commandes;
 
@@ -166,6 +195,34 @@ export const NOMS_COMMANDES = [
   'sante.supprimer',
   'sante.controlerSuppression',
   'sante.realiser',
+  'ventes.page',
+  'ventes.enregistrer',
+  'ventes.supprimer',
+  'ventes.controlerSuppression',
+  'achats.page',
+  'achats.enregistrer',
+  'achats.supprimer',
+  'achats.controlerSuppression',
+  'clients.page',
+  'clients.enregistrer',
+  'clients.supprimer',
+  'clients.controlerSuppression',
+  'ventes.encaisser',
+  'ventes.totaux',
+  'fiscalite.lire',
+  'fiscalite.enregistrer',
+  'fiscalite.ajouterTaxe',
+  'fiscalite.retirerTaxe',
+  'stocks.page',
+  'stocks.enregistrer',
+  'stocks.supprimer',
+  'stocks.controlerSuppression',
+  'stocks.mouvement',
+  'stocks.historique',
+  'alimentation.page',
+  'alimentation.enregistrer',
+  'alimentation.supprimer',
+  'alimentation.controlerSuppression',
   'sauvegarde.etat',
   'sauvegarde.enregistrer',
   'sauvegarde.automatique',
@@ -179,12 +236,22 @@ export const NOMS_COMMANDES = [
   'save_report_pdf',
   'open_report_document',
   'open_commercial_document',
+  'update_check',
+  'update_download_and_install',
+  'restart',
 ] as const satisfies readonly NomCommande[];
 
 // The list and the types name the same commands: a name typed above but missing from the list fails here.
 type Absentes = Exclude<NomCommande, (typeof NOMS_COMMANDES)[number]>;
 export const listeComplete: [Absentes] extends [never] ? true : Absentes = true;
 
-export function appeler<N extends NomCommande>(nom: N, args: Commandes[N]['args']): Promise<Commandes[N]['reponse']> {
-  return invoke<Commandes[N]['reponse']>(nom, args as Record<string, unknown>);
+export function appeler<N extends NomCommande>(
+  nom: N,
+  args: Commandes[N]['args'],
+  surEvenement?: (evenement: EvenementTelechargement) => void,
+): Promise<Commandes[N]['reponse']> {
+  const a = args as Record<string, unknown>;
+  // Only the update's download tells events; every other call stays a plain (command, arguments).
+  if (!surEvenement) return invoke<Commandes[N]['reponse']>(nom, a);
+  return invoke<Commandes[N]['reponse']>(nom, a, (e) => surEvenement(e as EvenementTelechargement));
 }

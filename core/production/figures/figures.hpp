@@ -6,5 +6,6 @@
 #include "core/production/figures/contexte.hpp"
 #include "core/production/figures/conversion.hpp"
 #include "core/production/figures/croissance.hpp"
+#include "core/production/figures/alimentation.hpp"
 #include "core/production/figures/delai_attente.hpp"
 #include "core/production/figures/etat_lot.hpp"

@@ -109,7 +109,9 @@ std::string eclosion(Store& store, json::object& ponte, const json::object& args
 
 // The fry become a new batch: the batch and the spawn that names it are one commit, so the
 // same fry can never become two batches and no batch is left without its spawn.
-std::string mettreEnLot(Store& store, json::object& ponte, const json::object& args, std::vector<Ecriture>& liees) {
+std::string mettreEnLot(Store& store, const json::object& stockee, const json::object& args,
+                        std::vector<Ecriture>& commit) {
+  json::object ponte = stockee;
   if (!enAlevinage(ponte)) throw Refus("Seule une ponte en alevinage peut être mise en lot.");
   const Saisie s(args);
   const std::string jour = dateDuJour(store.horloge());
@@ -178,7 +180,9 @@ std::string mettreEnLot(Store& store, json::object& ponte, const json::object& a
   const std::string notice = codePonte + " : lot " + std::string(texteChamp(lot, "code")) + " créé avec " +
                              afficherNombre(*alevins, 0) + " alevins dans " + std::string(texteChamp(*bassin, "nom")) +
                              ".";
-  liees.push_back(Ecriture::ajouter(std::string(cle("lots")), std::move(lot)));
+  std::string id(texteChamp(ponte, "id"));
+  commit.push_back(Ecriture::remplacer(std::string(cle("reproduction")), std::move(id), std::move(ponte)));
+  commit.push_back(Ecriture::ajouter(std::string(cle("lots")), std::move(lot)));
   return notice;
 }
 
@@ -225,7 +229,7 @@ void enregistrerCommandes(Registre& registre) {
   r.controler = controler;
   r.refusSuppression = refusSuppression;
   r.actions = {{.nom = "eclosion", .introuvable = "Ponte introuvable.", .appliquer = eclosion},
-               {.nom = "mettreEnLot", .introuvable = "Ponte introuvable.", .appliquerAvecLiees = mettreEnLot}};
+               {.nom = "mettreEnLot", .introuvable = "Ponte introuvable.", .ecrire = mettreEnLot}};
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
 }

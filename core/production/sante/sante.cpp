@@ -114,7 +114,12 @@ json::object controler(Store& store, const json::object& formulaire, const json:
                      {"prochainRappel", rappel},
                      {"statut", statut},
                      {"observations", s.note("observations")}};
-  if (!edition) return fiche;
+  if (!edition) {
+    // The option of a new record, read by comptabiliser and never stored.
+    const json::value* option = formulaire.if_contains("comptabiliser");
+    fiche["comptabiliser"] = !option || (option->is_bool() && option->get_bool());
+    return fiche;
+  }
   if (!stocke) throw Refus("Intervention introuvable : modification refusée.");
   // A booked cost: the ledger entry repeats the amount, status, date, type and target.
   if (!texteChamp(*stocke, "financeId").empty()) {
@@ -128,13 +133,12 @@ json::object controler(Store& store, const json::object& formulaire, const json:
 }
 
 // A new realised record with a cost, the option ticked: its expense goes into the same commit.
-std::vector<Ecriture> comptabiliser(Store& store, const json::object& formulaire, const json::object* avant,
-                                    json::object& fiche) {
+std::vector<Ecriture> comptabiliser(Store& store, json::object& fiche) {
   std::vector<Ecriture> commit;
-  if (avant) return commit;
+  const json::value* option = fiche.if_contains("comptabiliser");
+  const bool coche = option && option->is_bool() && option->get_bool();
+  fiche.erase("comptabiliser");
   fiche["financeId"] = "";
-  const json::value* option = formulaire.if_contains("comptabiliser");
-  const bool coche = !option || (option->is_bool() && option->get_bool());
   const double cout = nombreChamp(fiche, "cout");
   if (!coche || texteChamp(fiche, "statut") != "Réalisé" || !(cout > 0)) return commit;
   const std::string code(texteChamp(fiche, "code"));
@@ -233,7 +237,7 @@ void enregistrerCommandes(Registre& registre) {
   r.pagination.filtres = {"type"};
   r.pagination.tris = {"code", "date"};
   r.controler = controler;
-  r.completerEnregistrement = comptabiliser;
+  r.creationLiee = comptabiliser;
   r.noticeEnregistrement = notice;
   r.refusSuppression = refusSuppression;
   r.actions = {{.nom = "realiser", .introuvable = "Intervention introuvable.", .appliquer = realiser}};

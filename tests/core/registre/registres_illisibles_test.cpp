@@ -18,6 +18,8 @@ class Illisible : public AvecFerme {
                                              {"dateEmpoissonnement", "2025-05-01"}, {"nombreInitial", 100}}});
     stocker("geniteurs", json::array{json::object{{"id", "g1"}, {"code", "GEN-0001"}, {"identifiant", "CL-F-1"},
                                                   {"fermeId", "f1"}, {"statut", "Actif"}}});
+    stocker("stocks", json::array{json::object{{"id", "a1"}, {"code", "STK-0001"}, {"produit", "Sel"},
+                                               {"categorie", "Autre"}, {"quantite", 0}, {"unite", "sacs"}}});
   }
   void endommager(std::string_view table) {
     ASSERT_TRUE(store->ecrireTextes({{std::string(cle(table)), "[{\"id\":\"x\", illisible"}}));
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSuppression{"lots", "l1", "sante"}, CasSuppression{"lots", "l1", "echantillonnages"},
                       CasSuppression{"lots", "l1", "distributions"}, CasSuppression{"lots", "l1", "production"},
                       CasSuppression{"lots", "l1", "ventes"}, CasSuppression{"lots", "l1", "reproduction"},
-                      CasSuppression{"lots", "l1", "achats"}),
+                      CasSuppression{"lots", "l1", "achats"}, CasSuppression{"stocks", "a1", "mouvements"}),
     [](const auto& info) { return std::string(info.param.registre) + "_" + info.param.endommagee; });
 
 struct CasChangement {

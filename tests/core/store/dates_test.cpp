@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/store/horloge.hpp"
 
@@ -28,6 +30,8 @@ TEST_P(Aujourdhui, dateLocaleEtDateUtc) {
   const HorlogeFixe horloge(*instant, c.decalage);
   EXPECT_EQ(dateDuJour(horloge), c.local);
   EXPECT_EQ(dateDuJourUtc(horloge), c.utc);
+  // The bound of the UTC-dated pages is the later of the two, whichever side of Greenwich.
+  EXPECT_EQ(dernierJourPermis(horloge), std::max(std::string(c.local), std::string(c.utc)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -80,6 +80,7 @@ export function Cadre() {
       structure: etat.structure,
       rafraichirCadre,
       hoteDisponible: demarrage?.hoteDisponible ?? false,
+      version: demarrage?.produit.version ?? '',
     }),
     [demarrage, etat.structure, ouvrirPage, rafraichirCadre],
   );

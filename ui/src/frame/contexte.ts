@@ -18,6 +18,8 @@ export interface Cadre {
   // Reads again what the frame shows (organisation, alert badge) after a page changed it.
   rafraichirCadre: () => void;
   hoteDisponible: boolean;
+  // The running version ("1.0.4"), as the core states the product.
+  version: string;
 }
 
 export const ContexteCadre = createContext<Cadre | null>(null);

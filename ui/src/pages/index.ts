@@ -3,6 +3,7 @@ import type { Structure } from '../types';
 import { Bassins } from './bassins/Bassins';
 import { Fermes } from './fermes/Fermes';
 import { Finances } from './finances/Finances';
+import { PageVentes } from './ventes/PageVentes';
 import { Parametres } from './parametres/Parametres';
 import { Pisciculteurs } from './pisciculteurs/Pisciculteurs';
 import { DialogueStructure } from './structure/DialogueStructure';
@@ -12,6 +13,8 @@ import { PageLots } from './lots/PageLots';
 import { PageGeniteurs } from './geniteurs/PageGeniteurs';
 import { PageEcloserie } from './ecloserie/PageEcloserie';
 import { PageSante } from './sante/PageSante';
+import { PageStocks } from './stocks/PageStocks';
+import { PageAlimentation } from './alimentation/PageAlimentation';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -43,4 +46,7 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   geniteurs: PageGeniteurs,
   reproduction: PageEcloserie,
   sante: PageSante,
+  'ventes-achats': PageVentes,
+  stocks: PageStocks,
+  alimentation: PageAlimentation,
 };

@@ -3,6 +3,7 @@
 import type { ComponentChildren } from 'preact';
 import { Bouton } from '../../components';
 import type { ProprietesPage } from '../index';
+import { PanneauMiseAJour } from './PanneauMiseAJour';
 import { PanneauSauvegarde } from './PanneauSauvegarde';
 
 function Section({ numero, titre, action, children }: { numero: string; titre: string; action?: ComponentChildren; children: ComponentChildren }) {
@@ -70,6 +71,7 @@ export function Parametres({ structure, onEditStructure }: ProprietesPage) {
         <div class="settingsTiles">
           <Tuile libelle="Application" valeur="KEMORA Dizururadozu Duz" />
         </div>
+        <PanneauMiseAJour />
       </Section>
     </div>
   );

@@ -1,0 +1,131 @@
+#include "core/commerce/ventes/encaissements.hpp"
+
+#include <cmath>
+
+#include "core/commerce/ventes/fiscalite.hpp"
+#include "core/commerce/ventes/ventes.hpp"
+#include "core/registre/arguments.hpp"
+#include "core/registre/saisie.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/codes.hpp"
+#include "core/store/dates.hpp"
+#include "core/store/json_texte.hpp"
+#include "core/store/nombres.hpp"
+#include "core/store/refus.hpp"
+
+namespace kemora::ventes {
+
+namespace {
+
+constexpr std::string_view noticeEchec =
+    "Enregistrement impossible : aucun encaissement enregistré. Vérifiez l’espace disque puis réessayez.";
+constexpr std::array<std::string_view, 4> modes{"Espèces", "Mobile Money", "Virement", "Autre"};
+
+bool contientId(const json::array& table, std::string_view id) {
+  for (const auto& v : table)
+    if (v.is_object() && texteChamp(v.get_object(), "id") == id) return true;
+  return false;
+}
+
+std::string categorie(const json::object& vente) {
+  const std::string_view produit = texteChamp(vente, "produit");
+  if (natureDe(vente) == "Poissons vivants")
+    return produit.starts_with("Alevins") ? "Vente d'alevins" : "Vente de poissons";
+  for (auto mot : {"fumé", "séché", "Filets"})
+    if (produit.find(mot) != std::string_view::npos) return "Vente de produits transformés";
+  return "Vente de poissons";
+}
+
+json::value encaisser(Noyau& n, const json::object& args) {
+  Store& store = n.store;
+  if (auto arret = reprendreJournalEncaissement(store))
+    throw Refus("Reprise en attente : redémarrez avant un autre paiement");
+  const TableControlee recus = store.lireTableControlee(cle("encaissements"));
+  const TableControlee grandLivre = store.lireTableControlee(cle("finances"));
+  if (recus.erreur) throw Refus(noticeRegistreIllisible(cle("encaissements")));
+  if (grandLivre.erreur) throw Refus(noticeRegistreIllisible(cle("finances")));
+
+  const std::string_view venteId = texteArgument(args, "venteId");
+  const json::object* vente = nullptr;
+  const Lignes ventes = store.lireTable(cle("ventes"));
+  for (const auto& v : *ventes)
+    if (texteChamp(v.get_object(), "id") == venteId) vente = &v.get_object();
+  if (!vente) throw Refus("Vente liée introuvable");
+
+  double recu = 0;
+  for (const auto& v : *recus.lignes)
+    if (texteChamp(v.get_object(), "venteId") == venteId) recu += nombreSouple(v.get_object().if_contains("montant"));
+  const double total = nombreSouple(vente->if_contains("total"));
+  const double reste = total - recu;
+  const Saisie s(args);
+  const std::optional<double> montant = s.decimal("montant");
+  const auto entierSur = [](double x) { return std::isfinite(x) && x == std::floor(x) && std::fabs(x) <= entierSurMaximum; };
+  if (!montant || !entierSur(*montant) || *montant <= 0 || *montant > reste || !entierSur(reste))
+    return json::object{{"ok", false}, {"notice", "Montant refusé : vérifiez le solde restant"}, {"champ", "montant"}};
+  const json::value* date = s.valeur("date");
+  if (!date || !date->is_string() || !dateReelle(date->get_string()))
+    return json::object{{"ok", false}, {"notice", "Date de paiement invalide"}, {"champ", "date"}};
+  const std::string mode(s.choix("mode", modes).get_string());
+
+  const std::string t = store.maintenantIso();
+  const std::string code = prochainCodeApresTiret(*recus.lignes, "REC");
+  const std::string codeFinance = prochainCodeChiffres(*grandLivre.lignes, "FIN");
+  for (const auto& v : *grandLivre.lignes)
+    if (texteChamp(v.get_object(), "code") == codeFinance)
+      throw Refus("Référence financière déjà utilisée : opération refusée");
+  const std::string venteCode(texteChamp(*vente, "code")), client(texteChamp(*vente, "client"));
+  const std::string financeId = nouvelIdentifiant();
+  json::object recette{{"id", financeId},
+                       {"code", codeFinance},
+                       {"type", "Recette"},
+                       {"dateOperation", date->get_string()},
+                       {"libelle", "Encaissement " + code + " · " + venteCode + " · " + client},
+                       {"categorie", categorie(*vente)},
+                       {"montant", *montant},
+                       {"modePaiement", mode},
+                       {"observations", "Versement confirmé " + code + " pour " + venteCode + " — écriture protégée"},
+                       {"createdAt", t},
+                       {"origine", "Encaissement " + code}};
+  json::object paiement{{"id", nouvelIdentifiant()}, {"code", code},          {"venteId", venteId},
+                        {"venteCode", venteCode},     {"montant", *montant},   {"mode", mode},
+                        {"date", date->get_string()}, {"createdAt", t},        {"financeId", financeId},
+                        {"financeCode", codeFinance}};
+  // One commit instead of the journal: the receipt and its income are written together or not at all.
+  store.enregistrer({Ecriture::ajouter(std::string(cle("encaissements")), paiement),
+                     Ecriture::ajouter(std::string(cle("finances")), recette)},
+                    noticeEchec);
+  return json::object{{"ok", true}, {"notice", code + " confirmé · " + afficherNombre(*montant, 0) + " FCFA"}};
+}
+
+}  // namespace
+
+std::optional<std::string> reprendreJournalEncaissement(Store& store) {
+  const std::string_view cleJournal = cle("journalEncaissement");
+  const std::optional<std::string> texte = store.lireTexte(cleJournal);
+  if (!texte || texte->empty()) return std::nullopt;
+  boost::system::error_code ec;
+  const json::value journal = analyserJson(*texte, ec);
+  const json::object* o = !ec && journal.is_object() ? &journal.get_object() : nullptr;
+  const json::value* paiement = o ? o->if_contains("paiement") : nullptr;
+  const json::value* operation = o ? o->if_contains("operation") : nullptr;
+  if (!paiement || !paiement->is_object() || !operation || !operation->is_object() ||
+      texteChamp(paiement->get_object(), "id").empty() || texteChamp(operation->get_object(), "id").empty() ||
+      texteChamp(paiement->get_object(), "financeId") != texteChamp(operation->get_object(), "id"))
+    return std::string("Journal d'encaissement invalide : intervention requise");
+  const TableControlee recus = store.lireTableControlee(cle("encaissements"));
+  const TableControlee grandLivre = store.lireTableControlee(cle("finances"));
+  if (recus.erreur || grandLivre.erreur) return std::string("Registre invalide : reprise interrompue");
+  std::vector<Ecriture> commit;
+  if (!contientId(*recus.lignes, texteChamp(paiement->get_object(), "id")))
+    commit.push_back(Ecriture::ajouter(std::string(cle("encaissements")), paiement->get_object()));
+  if (!contientId(*grandLivre.lignes, texteChamp(operation->get_object(), "id")))
+    commit.push_back(Ecriture::ajouter(std::string(cle("finances")), operation->get_object()));
+  commit.push_back(Ecriture{std::string(cleJournal), std::nullopt});
+  if (!store.validerEcritures(std::move(commit)).ok) return std::string("Registre invalide : reprise interrompue");
+  return std::nullopt;
+}
+
+void enregistrerCommandesEncaissements(Registre& registre) { registre.ajouter("ventes.encaisser", encaisser); }
+
+}  // namespace kemora::ventes

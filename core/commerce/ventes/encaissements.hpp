@@ -1,0 +1,20 @@
+#pragma once
+// Cash receipts (table "encaissements", codes REC-0001): money actually received against a sale,
+// each with its protected income in the ledger, both in one commit.
+#include <optional>
+#include <string>
+
+#include "core/registre/registre.hpp"
+#include "core/store/store.hpp"
+
+namespace kemora::ventes {
+
+// A payment journal left by an earlier version or a restored backup: the receipt and the income
+// it holds are put first in their tables unless already there, then the key is removed, in one
+// commit. Answers the stop text when it cannot be replayed (the journal then stays).
+std::optional<std::string> reprendreJournalEncaissement(Store& store);
+
+// "ventes.encaisser" {venteId, montant, date, mode, page?}.
+void enregistrerCommandesEncaissements(Registre& registre);
+
+}  // namespace kemora::ventes

@@ -1,0 +1,46 @@
+#pragma once
+// Tax settings (key "fiscalite") and the breakdown a sale keeps of the taxes ticked on it.
+#include <boost/json.hpp>
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/registre/registre.hpp"
+#include "core/store/store.hpp"
+
+namespace kemora::ventes {
+
+inline constexpr std::array<std::string_view, 11> pays{
+    "Niger", "Burkina Faso", "Mali", "Sénégal", "Côte d’Ivoire", "Bénin", "Togo", "Guinée-Bissau", "Guinée",
+    "Tchad", "Mauritanie"};
+
+struct Taxe {
+  std::string id, nom;
+  double taux = 0;
+};
+
+struct ParametresFiscaux {
+  std::string pays = "Niger", identifiantFiscal;
+  std::vector<Taxe> taxes;
+};
+
+// Lenient: absent or damaged gives the defaults; only taxes with a text name and a finite rate
+// from 0 to 100 are kept.
+ParametresFiscaux lireParametresFiscaux(Store& store);
+boost::json::object enObjet(const ParametresFiscaux& p);
+
+// {pays, identifiantFiscal, ht, taxes: [{nom, taux, montant}], ttc}: the amount and each ticked
+// tax rounded to the whole franc, halves upward, in the settings' order.
+boost::json::object calculerFiscalite(double montant, const ParametresFiscaux& p, std::span<const std::string> cochees);
+
+// Largest whole number a JavaScript number holds exactly: amounts beyond it are refused.
+inline constexpr double entierSurMaximum = 9007199254740991.0;
+
+// "fiscalite.lire", ".enregistrer" {pays?, identifiantFiscal?}, ".ajouterTaxe" {nom, taux},
+// ".retirerTaxe" {id}: each change writes the whole object.
+void enregistrerCommandesFiscalite(Registre& registre);
+
+}  // namespace kemora::ventes

@@ -1,0 +1,200 @@
+#include "core/commerce/ventes/ventes.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/commerce/stocks/mouvements.hpp"
+#include "core/commerce/ventes/encaissements.hpp"
+#include "core/commerce/ventes/fiscalite.hpp"
+#include "core/production/figures/contexte.hpp"
+#include "core/production/figures/delai_attente.hpp"
+#include "core/production/figures/etat_lot.hpp"
+#include "core/registre/registre_metier.hpp"
+#include "core/registre/saisie.hpp"
+#include "core/registre/vue_registre.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
+#include "core/store/nombres.hpp"
+#include "core/store/refus.hpp"
+
+namespace kemora::ventes {
+
+namespace {
+
+constexpr std::string_view noticeClientPrix = "Vente refusée : client ou prix invalide";
+constexpr std::string_view noticeProduit = "Vente refusée : client, quantité, prix ou stock invalide";
+constexpr std::string_view noticeFiscal = "Montant fiscal invalide";
+
+std::string entier(double n) { return afficherNombre(n, 0); }
+
+const json::object* ficheParId(const json::array& table, std::string_view id) {
+  for (const auto& v : table)
+    if (texteChamp(v.get_object(), "id") == id) return &v.get_object();
+  return nullptr;
+}
+
+std::vector<std::string> taxesCochees(const json::object& formulaire) {
+  std::vector<std::string> ids;
+  if (const auto* v = formulaire.if_contains("taxes"); v && v->is_array())
+    for (const auto& t : v->get_array())
+      if (t.is_string()) ids.emplace_back(t.get_string());
+  return ids;
+}
+
+json::object ventilation(double montant, Store& store, const json::object& formulaire) {
+  json::object fiscal = calculerFiscalite(montant, lireParametresFiscaux(store), taxesCochees(formulaire));
+  const double ht = fiscal.at("ht").to_number<double>(), ttc = fiscal.at("ttc").to_number<double>();
+  if (!std::isfinite(ht) || !std::isfinite(ttc) || std::fabs(ht) > entierSurMaximum || ttc > entierSurMaximum ||
+      ttc < 0)
+    throw RefusFormulaire("prixUnitaire", std::string(noticeFiscal));
+  return fiscal;
+}
+
+json::object controler(Store& store, const json::object& formulaire, const json::object*, bool) {
+  const Saisie s(formulaire);
+  const std::string nature(s.choix("nature", natures).get_string());
+  const json::value* client = s.valeur("client");
+  const std::string nom(client && client->is_string() ? sansEspaces(client->get_string()) : std::string_view());
+  const std::optional<double> prix = s.decimal("prixUnitaire");
+  if (nom.empty() || nombreDeCaracteres(nom) > longueurTexteCourt || !prix || !std::isfinite(*prix) || *prix < 0)
+    throw RefusFormulaire(nom.empty() ? "client" : "prixUnitaire", std::string(noticeClientPrix));
+  const std::optional<double> quantite = s.decimal("quantite");
+
+  json::object vente{{"date", dateDuJourUtc(store.horloge())}, {"client", nom}, {"nature", nature}};
+  if (nature == "Poissons vivants") {
+    const auto ctx = contexteProduction(store);
+    const std::string_view lotId = s.valeur("lotId") && s.valeur("lotId")->is_string()
+                                       ? std::string_view(s.valeur("lotId")->get_string())
+                                       : std::string_view();
+    const json::object* lot = ctx->lot(lotId);
+    if (!lot || texteChamp(*lot, "statut") != "En cours")
+      throw RefusFormulaire("lotId", "Vente refusée : choisissez un lot en cours");
+    const double disponible = etatDuLot(*ctx, *lot).effectif;
+    const std::string code(texteChamp(*lot, "code"));
+    if (!quantite || *quantite != std::floor(*quantite) || *quantite < 1 || *quantite > disponible)
+      throw RefusFormulaire("quantite", "Vente refusée : " + entier(disponible) + " poisson(s) disponible(s) dans " + code);
+    if (const std::string fin = finDelaiAttente(*ctx, *lot, dateDuJour(store.horloge())); !fin.empty())
+      throw RefusFormulaire("lotId", "Vente refusée : délai d'attente sanitaire du lot " + code + " jusqu'au " +
+                                         afficherDate(fin));
+    const std::string_view espece = texteChamp(*lot, "espece");
+    json::object fiscal = ventilation(*quantite * *prix, store, formulaire);
+    vente["stockId"] = "";
+    vente["stockCode"] = "";
+    vente["lotId"] = lotId;
+    vente["produit"] = std::string(texteChamp(*lot, "stade") == "Alevinage" ? "Alevins · " : "Poissons vivants · ") +
+                       std::string(espece);
+    vente["quantite"] = *quantite;
+    vente["unite"] = "poisson(s)";
+    vente["prixUnitaire"] = *prix;
+    vente["total"] = fiscal.at("ttc");
+    vente["paiement"] = s.choix("paiement", paiements).get_string();
+    vente["fiscal"] = std::move(fiscal);
+    return vente;
+  }
+  const Lignes articles = store.lireTable(cle("stocks"));
+  const json::value* stockId = s.valeur("stockId");
+  const json::object* article = stockId && stockId->is_string() ? ficheParId(*articles, stockId->get_string()) : nullptr;
+  const std::optional<double> stocke = article ? stocks::quantiteStockee(*article) : std::nullopt;
+  if (!article || !quantite || !std::isfinite(*quantite) || *quantite <= 0 || !stocke || *quantite > *stocke)
+    throw RefusFormulaire(article ? "quantite" : "stockId", std::string(noticeProduit));
+  json::object fiscal = ventilation(*quantite * *prix, store, formulaire);
+  vente["stockId"] = texteChamp(*article, "id");
+  vente["stockCode"] = texteChamp(*article, "code");
+  vente["produit"] = texteChamp(*article, "produit");
+  vente["quantite"] = *quantite;
+  vente["unite"] = texteChamp(*article, "unite");
+  vente["prixUnitaire"] = *prix;
+  vente["total"] = fiscal.at("ttc");
+  vente["paiement"] = s.choix("paiement", paiements).get_string();
+  vente["fiscal"] = std::move(fiscal);
+  return vente;
+}
+
+// A product sale takes its quantity out of the article in the sale's own commit.
+std::vector<Ecriture> sortieDeStock(Store& store, const json::object*, const json::object* vente) {
+  std::vector<Ecriture> commit;
+  if (!vente || natureDe(*vente) != "Produit") return commit;
+  const Lignes articles = store.lireTable(cle("stocks"));
+  const json::object* article = ficheParId(*articles, texteChamp(*vente, "stockId"));
+  if (!article) throw Refus(std::string(noticeProduit));
+  const std::string motif =
+      "Vente " + std::string(texteChamp(*vente, "code")) + " · " + std::string(texteChamp(*vente, "client"));
+  stocks::mouvementStock(store, commit, *article,
+                         {.type = "Sortie",
+                          .quantite = vente->at("quantite").to_number<double>(),
+                          .motif = motif,
+                          .horodatage = texteChamp(*vente, "createdAt")});
+  return commit;
+}
+
+std::string notice(Store& store, const json::object& vente, bool) {
+  const std::string code(texteChamp(vente, "code"));
+  if (natureDe(vente) != "Poissons vivants") return "Vente " + code + " enregistrée";
+  const auto ctx = contexteProduction(store);
+  const json::object* lot = ctx->lot(texteChamp(vente, "lotId"));
+  return "Vente " + code + " enregistrée · " + entier(nombreSouple(vente.if_contains("quantite"))) +
+         " poisson(s) sorti(s) du lot " + std::string(lot ? texteChamp(*lot, "code") : std::string_view());
+}
+
+}  // namespace
+
+std::string_view natureDe(const json::object& vente) {
+  const std::string_view n = texteChamp(vente, "nature");
+  return n.empty() ? std::string_view("Produit") : n;
+}
+
+std::string prochainCodeApresTiret(const json::array& table, std::string_view prefixe) {
+  std::uint64_t plus = 0;
+  for (const auto& v : table) {
+    if (!v.is_object()) continue;
+    const std::string_view code = texteChamp(v.get_object(), "code");
+    const auto tiret = code.rfind('-');
+    const std::string_view suite = tiret == std::string_view::npos ? code : code.substr(tiret + 1);
+    std::uint64_t n = 0;
+    const auto [fin, ec] = std::from_chars(suite.data(), suite.data() + suite.size(), n);
+    if (ec == std::errc() && fin == suite.data() + suite.size() && !suite.empty() && n > plus) plus = n;
+  }
+  std::string chiffres = std::to_string(plus + 1);
+  if (chiffres.size() < 4) chiffres.insert(0, 4 - chiffres.size(), '0');
+  return std::string(prefixe) + "-" + chiffres;
+}
+
+void enregistrerCommandes(Registre& registre) {
+  ReglesRegistre r;
+  r.page = "ventes";
+  r.table = "ventes";
+  r.prefixe = "VTE";
+  r.modifiable = false;
+  r.supprimable = false;
+  r.notices = {.cree = "Vente enregistrée",
+               .introuvableModification = "Vente introuvable.",
+               .introuvableSuppression = "Vente introuvable.",
+               .echecEcriture = "Enregistrement impossible : aucune vente validée",
+               .nonModifiable = "Une vente validée ne se modifie pas.",
+               .nonSupprimable = "Une vente validée ne se supprime pas."};
+  r.code = [](const json::array& table) { return prochainCodeApresTiret(table, "VTE"); };
+  r.noticeEnregistrement = notice;
+  r.tablesLues = {tablesProduction.begin(), tablesProduction.end()};
+  r.tablesLues.insert(r.tablesLues.end(), {"stocks", "encaissements", "achats", "clients", "fiscalite"});
+  std::erase(r.tablesLues, std::string_view("ventes"));
+  r.pagination.tris = {"code"};
+  r.controler = controler;
+  r.ecrituresLiees = sortieDeStock;
+  r.vue = vue;
+  ajouterRegistreMetier(registre, std::move(r));
+  enregistrerCommandesClients(registre);
+  enregistrerCommandesFiscalite(registre);
+  enregistrerCommandesEncaissements(registre);
+  // The dialog's two read-only totals, as the sale will compute them.
+  registre.ajouter("ventes.totaux", [](Noyau& n, const json::object& args) -> json::value {
+    const Saisie s(args);
+    const double montant = s.decimal("quantite").value_or(0) * s.decimal("prixUnitaire").value_or(0);
+    const json::object f =
+        calculerFiscalite(std::isfinite(montant) ? montant : 0, lireParametresFiscaux(n.store), taxesCochees(args));
+    return json::object{{"ht", afficherNombre(f.at("ht").to_number<double>(), 0) + " FCFA"},
+                        {"ttc", afficherNombre(f.at("ttc").to_number<double>(), 0) + " FCFA"}};
+  });
+}
+
+}  // namespace kemora::ventes

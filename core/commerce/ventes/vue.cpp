@@ -1,0 +1,171 @@
+// The sales page: sales newest first with what their receipts brought in, the four cards, the
+// receipts panel, and the sale dialog's batches, articles, customers and taxes.
+#include <cmath>
+#include <unordered_map>
+
+#include "core/commerce/stocks/mouvements.hpp"
+#include "core/commerce/ventes/fiscalite.hpp"
+#include "core/commerce/ventes/ventes.hpp"
+#include "core/production/figures/contexte.hpp"
+#include "core/production/figures/delai_attente.hpp"
+#include "core/production/figures/etat_lot.hpp"
+#include "core/registre/vue_registre.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
+#include "core/store/nombres.hpp"
+
+namespace kemora::ventes {
+
+namespace {
+
+std::string fcfa(double n) { return afficherNombre(n, 0) + " FCFA"; }
+
+// The receipts a sale's payment state counts: objects with text ids and a whole amount above 0.
+bool encaissementValide(const json::object& e) {
+  const json::value* m = e.if_contains("montant");
+  if (!m || !m->is_number()) return false;
+  const double x = m->to_number<double>();
+  return !texteChamp(e, "venteId").empty() && !texteChamp(e, "financeId").empty() && x > 0 &&
+         x == std::floor(x) && x <= entierSurMaximum;
+}
+
+json::array lotsVendables(const ContexteProduction& ctx, std::string_view jour, std::string& preselection) {
+  json::array lots;
+  for (const auto& v : ctx.lots()) {
+    const json::object& lot = v.get_object();
+    if (texteChamp(lot, "statut") != "En cours") continue;
+    const EtatLot etat = etatDuLot(ctx, lot);
+    if (etat.effectif <= 0) continue;
+    const std::string fin = finDelaiAttente(ctx, lot, jour);
+    std::string libelle = std::string(texteChamp(lot, "code")) + " · " + std::string(texteChamp(lot, "nom")) + " · " +
+                          afficherNombre(etat.effectif, 0) + " poisson(s) de " + afficherNombre(etat.poidsMoyen, 1) + " g";
+    if (!fin.empty()) libelle += " — délai d’attente jusqu’au " + afficherDate(fin);
+    else if (preselection.empty()) preselection = texteChamp(lot, "id");
+    lots.push_back(json::object{{"valeur", texteChamp(lot, "id")}, {"libelle", libelle}, {"desactive", !fin.empty()}});
+  }
+  return lots;
+}
+
+json::array articlesVendables(const json::array& stocks, std::string& preselection) {
+  json::array articles;
+  std::string premier;
+  for (const auto& v : stocks) {
+    const json::object& a = v.get_object();
+    const std::optional<double> q = stocks::quantiteStockee(a);
+    if (!q || *q <= 0) continue;
+    const std::string_view id = texteChamp(a, "id");
+    if (premier.empty()) premier = id;
+    if (preselection.empty() && texteChamp(a, "categorie") == "Production") preselection = id;
+    articles.push_back(json::object{
+        {"valeur", id},
+        {"libelle", std::string(texteChamp(a, "code")) + " · " + std::string(texteChamp(a, "produit")) + " · " +
+                        afficherNombre(*q) + " " + std::string(texteChamp(a, "unite")) + " disponibles"}});
+  }
+  if (preselection.empty()) preselection = premier;
+  return articles;
+}
+
+}  // namespace
+
+json::object vue(Store& store) {
+  const auto ctx = contexteProduction(store);
+  const Lignes ventes = store.lireTable(cle("ventes"));
+  const Lignes encaissements = store.lireTable(cle("encaissements"));
+  std::unordered_map<std::string_view, double> recus;
+  std::unordered_map<std::string_view, const json::object*> ventesParId;
+  for (const auto& v : *ventes) ventesParId.emplace(texteChamp(v.get_object(), "id"), &v.get_object());
+
+  json::array recusPanneau;
+  for (const auto& v : *encaissements) {
+    const json::object& e = v.get_object();
+    if (!encaissementValide(e)) continue;
+    const double montant = e.at("montant").to_number<double>();
+    recus[texteChamp(e, "venteId")] += montant;
+    recusPanneau.push_back(json::object{{"id", texteChamp(e, "id")},
+                                        {"code", texteChamp(e, "code")},
+                                        {"venteId", texteChamp(e, "venteId")},
+                                        {"venteCode", texteChamp(e, "venteCode")},
+                                        {"date", texteChamp(e, "date")},
+                                        {"montant", fcfa(montant)},
+                                        {"mode", texteChamp(e, "mode")},
+                                        {"venteExiste", ventesParId.contains(texteChamp(e, "venteId"))}});
+  }
+
+  json::array lignes;
+  double chiffre = 0, vivants = 0;
+  for (const auto& v : *ventes) {
+    const json::object& s = v.get_object();
+    const std::string_view id = texteChamp(s, "id");
+    const double total = nombreSouple(s.if_contains("total"));
+    const auto r = recus.find(id);
+    const double recu = r == recus.end() ? 0 : r->second;
+    chiffre += total;
+    const bool vivant = natureDe(s) == "Poissons vivants";
+    std::string lotTexte;
+    if (vivant) {
+      vivants += nombreSouple(s.if_contains("quantite"));
+      if (const json::object* lot = ctx->lot(texteChamp(s, "lotId"))) {
+        lotTexte = "Lot " + std::string(texteChamp(*lot, "code")) + " · " + std::string(texteChamp(*lot, "nom"));
+        if (const std::string_view souche = texteChamp(*lot, "souche"); !souche.empty())
+          lotTexte += " · " + std::string(souche);
+      }
+    }
+    const std::string etat = recu <= 0 ? "À confirmer" : recu >= total ? "Soldée" : "Partiellement payée";
+    lignes.push_back(json::object{
+        {"id", id},
+        {"code", texteChamp(s, "code")},
+        {"fiche", s},
+        {"date", afficherMoment(texteChamp(s, "createdAt"), store.horloge()).substr(0, 10)},
+        {"client", texteChamp(s, "client")},
+        {"produit", texteChamp(s, "produit")},
+        {"lot", lotTexte},
+        {"quantite", afficherNombre(s.if_contains("quantite")) + " " + std::string(texteChamp(s, "unite"))},
+        {"total", fcfa(total)},
+        {"totalMontant", total},
+        {"recu", fcfa(recu)},
+        {"recuMontant", recu},
+        {"reste", "Reste : " + fcfa(std::max(0.0, total - recu))},
+        {"etat", etat},
+        {"encaissable", recu < total},
+        {"statut", etat},
+        {"recherche", texteRecherche(s, {"code", "client", "produit", "stockCode"})},
+    });
+  }
+
+  double achats = 0;
+  const Lignes tableAchats = store.lireTable(cle("achats"));
+  for (const auto& v : *tableAchats) achats += nombreSouple(v.get_object().if_contains("montant"));
+
+  std::string lotPreselection, articlePreselection;
+  json::array lots = lotsVendables(*ctx, dateDuJour(store.horloge()), lotPreselection);
+  json::array articles = articlesVendables(*store.lireTable(cle("stocks")), articlePreselection);
+  json::array clients;
+  for (const auto& v : *store.lireTable(cle("clients"))) clients.emplace_back(texteChamp(v.get_object(), "nom"));
+
+  return json::object{
+      {"lignes", std::move(lignes)},
+      {"cartes",
+       json::array{carteStat("Ventes", afficherCompte(ventes->size()), "opérations validées"),
+                   carteStat("Chiffre d'affaires", fcfa(chiffre), "montant des ventes, non encaissé automatiquement"),
+                   carteStat("Poissons vivants vendus", afficherNombre(vivants, 0), "alevins et poissons sortis des lots"),
+                   carteStat("Achats", fcfa(achats), afficherCompte(tableAchats->size()) + " achat(s) · dépenses liées")}},
+      {"encaissements", std::move(recusPanneau)},
+      {"nouveau", json::object{{"nature", "Produit"},
+                               {"client", ""},
+                               {"lotId", lotPreselection},
+                               {"stockId", articlePreselection},
+                               {"quantite", 1},
+                               {"prixUnitaire", 0},
+                               {"paiement", "Espèces"},
+                               {"taxes", json::array{}}}},
+      {"options", json::object{{"lotId", std::move(lots)},
+                               {"stockId", std::move(articles)},
+                               {"paiement", choix(paiements)},
+                               {"clients", std::move(clients)}}},
+      {"fiscalite", enObjet(lireParametresFiscaux(store))},
+      {"aujourdhuiUtc", dateDuJourUtc(store.horloge())},
+  };
+}
+
+}  // namespace kemora::ventes

@@ -1,0 +1,318 @@
+// Sales: the tax breakdown, live fish out of a batch, a product out of the stock with its
+// movement in the same commit, the refusals in their order, customers, tax settings.
+#include <gtest/gtest.h>
+
+#include "core/commerce/ventes/encaissements.hpp"
+#include "core/commerce/ventes/fiscalite.hpp"
+#include "tests/support/production_test.hpp"
+
+namespace kemora::test {
+namespace {
+
+json::array lire(const std::string& texte) {
+  boost::system::error_code ec;
+  json::value v = analyserJson(texte.empty() ? "[]" : texte, ec);
+  return v.is_array() ? v.get_array() : json::array{};
+}
+
+struct CasFiscal {
+  const char* nom;
+  double montant;
+  std::vector<std::string> cochees;
+  double ht, ttc;
+  std::vector<double> taxes;
+};
+
+class Fiscalite : public ::testing::TestWithParam<CasFiscal> {};
+
+TEST_P(Fiscalite, ArrondiAuFrancDemiVersLeHaut) {
+  const auto& c = GetParam();
+  ventes::ParametresFiscaux p;
+  p.taxes = {{"tva", "TVA", 19}, {"loc", "Taxe locale", 1}};
+  const json::object f = ventes::calculerFiscalite(c.montant, p, c.cochees);
+  EXPECT_EQ(f.at("ht").to_number<double>(), c.ht);
+  EXPECT_EQ(f.at("ttc").to_number<double>(), c.ttc);
+  ASSERT_EQ(f.at("taxes").as_array().size(), c.taxes.size());
+  for (std::size_t i = 0; i < c.taxes.size(); ++i)
+    EXPECT_EQ(f.at("taxes").at(i).at("montant").to_number<double>(), c.taxes[i]);
+  EXPECT_EQ(f.at("pays").as_string(), "Niger");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Fiscalite,
+    ::testing::Values(CasFiscal{"uneTaxe", 3 * 1250, {"tva"}, 3750, 4463, {713}},
+                      CasFiscal{"deuxTaxes", 3 * 1250, {"loc", "tva"}, 3750, 4501, {713, 38}},
+                      CasFiscal{"demiFranc", 2.5 * 1001, {}, 2503, 2503, {}},
+                      CasFiscal{"aucuneTaxe", 3750, {}, 3750, 3750, {}},
+                      CasFiscal{"taxeInconnue", 1000, {"autre"}, 1000, 1000, {}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+class Ventes : public AvecFerme {
+ public:
+  void SetUp() override {
+    AvecFerme::SetUp();
+    lotId = empoissonner("Tilapia A", "b1", "2025-05-15", 100, 5);
+    stocker("stocks", json::array{json::object{{"id", "s1"}, {"code", "STK-0001"}, {"produit", "Poisson fumé"},
+                                               {"categorie", "Production"}, {"quantite", 10}, {"unite", "kg"},
+                                               {"emplacement", "Magasin principal"}, {"seuilAlerte", 0}}});
+  }
+  json::object vivants(json::value nombre, json::value prix = 1250) {
+    return json::object{{"nature", "Poissons vivants"}, {"client", " Awa Traoré "}, {"lotId", lotId},
+                        {"quantite", nombre},            {"prixUnitaire", prix},       {"paiement", "Espèces"}};
+  }
+  json::object produit(json::value quantite, json::value prix = 1001, std::string_view stockId = "s1") {
+    return json::object{{"nature", "Produit"}, {"client", "Hôtel du fleuve"}, {"stockId", stockId},
+                        {"quantite", quantite}, {"prixUnitaire", prix},     {"paiement", "À crédit"}};
+  }
+  std::string lotId;
+};
+
+TEST_F(Ventes, ToutLEffectifPuisUnPoissonDeTrop) {
+  json::object r = soumettre("ventes.enregistrer", {{"fiche", vivants(101)}});
+  EXPECT_EQ(r.at("notice").as_string(), "Vente refusée : 100 poisson(s) disponible(s) dans LOT-0001");
+  EXPECT_EQ(texteStocke("ventes"), "");
+
+  r = soumettre("ventes.enregistrer", {{"fiche", vivants(100)}});
+  EXPECT_EQ(r.at("notice").as_string(), "Vente VTE-0001 enregistrée · 100 poisson(s) sorti(s) du lot LOT-0001");
+  const json::object v = lire(texteStocke("ventes"))[0].as_object();
+  EXPECT_EQ(v.at("client").as_string(), "Awa Traoré");
+  EXPECT_EQ(v.at("produit").as_string(), "Poissons vivants · Tilapia");
+  EXPECT_EQ(v.at("unite").as_string(), "poisson(s)");
+  EXPECT_EQ(v.at("stockId").as_string(), "");
+  EXPECT_EQ(v.at("total").to_number<double>(), 125000);
+  EXPECT_EQ(v.at("date").as_string(), "2025-06-14");
+  EXPECT_TRUE(v.at("fiscal").at("taxes").as_array().empty());
+  EXPECT_EQ(lot(lotId).at("statut").as_string(), "En cours");
+  EXPECT_EQ(texteStocke("mouvements"), "");  // live fish move no stock
+
+  r = soumettre("ventes.enregistrer", {{"fiche", vivants(1)}});
+  EXPECT_EQ(r.at("notice").as_string(), "Vente refusée : 0 poisson(s) disponible(s) dans LOT-0001");
+}
+
+struct CasRefus {
+  const char* nom;
+  json::object (*fiche)(Ventes&);
+  const char* notice;
+};
+
+class RefusVente : public Ventes, public ::testing::WithParamInterface<CasRefus> {};
+
+TEST_P(RefusVente, RienNEstEcrit) {
+  const auto& c = GetParam();
+  const std::string stocks = texteStocke("stocks");
+  const json::object r = soumettre("ventes.enregistrer", {{"fiche", c.fiche(*this)}});
+  EXPECT_FALSE(r.at("ok").as_bool());
+  EXPECT_EQ(r.at("notice").as_string(), c.notice);
+  EXPECT_EQ(texteStocke("ventes"), "");
+  EXPECT_EQ(texteStocke("stocks"), stocks);
+  EXPECT_EQ(texteStocke("mouvements"), "");
+}
+
+const char* const clientPrix = "Vente refusée : client ou prix invalide";
+const char* const produitInvalide = "Vente refusée : client, quantité, prix ou stock invalide";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordre, RefusVente,
+    ::testing::Values(
+        CasRefus{"clientVide", [](Ventes& t) { auto f = t.vivants(1); f["client"] = "  "; return f; }, clientPrix},
+        CasRefus{"prixNegatif", [](Ventes& t) { return t.vivants(1, -1); }, clientPrix},
+        CasRefus{"prixIllisible", [](Ventes& t) { return t.produit(1, "abc"); }, clientPrix},
+        CasRefus{"lotAbsent", [](Ventes& t) { auto f = t.vivants(1); f["lotId"] = "x"; return f; },
+                 "Vente refusée : choisissez un lot en cours"},
+        CasRefus{"nombreDecimal", [](Ventes& t) { return t.vivants(1.5); },
+                 "Vente refusée : 100 poisson(s) disponible(s) dans LOT-0001"},
+        CasRefus{"plusQueLeStock", [](Ventes& t) { return t.produit(10.5); }, produitInvalide},
+        CasRefus{"quantiteNulle", [](Ventes& t) { return t.produit(0); }, produitInvalide},
+        CasRefus{"articleAbsent", [](Ventes& t) { return t.produit(1, 100, "x"); }, produitInvalide}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(Ventes, DelaiDAttenteSanitaire) {
+  stocker("sante", json::array{json::object{{"id", "h1"}, {"code", "SAN-0001"}, {"lotId", lotId}, {"cible", "Lot"},
+                                            {"statut", "Réalisé"}, {"date", "2025-06-10"}, {"delaiAttenteJours", 5}}});
+  const json::object r = soumettre("ventes.enregistrer", {{"fiche", vivants(1)}});
+  EXPECT_EQ(r.at("notice").as_string(), "Vente refusée : délai d'attente sanitaire du lot LOT-0001 jusqu'au 15/06/2025");
+  const json::value vue = appeler("ventes.page");
+  EXPECT_TRUE(vue.at("options").at("lotId").at(0).at("desactive").as_bool());
+  EXPECT_EQ(vue.at("nouveau").at("lotId").as_string(), "");
+}
+
+TEST_F(Ventes, UnProduitSortDuStockDansLeMemeCommit) {
+  stocker("fiscalite", json::object{{"taxes", json::array{json::object{{"id", "tva"}, {"nom", "TVA"}, {"taux", 19}}}}});
+  json::object fiche = produit(10);
+  fiche["taxes"] = json::array{"tva"};
+  const json::object r = soumettre("ventes.enregistrer", {{"fiche", fiche}});
+  EXPECT_EQ(r.at("notice").as_string(), "Vente VTE-0001 enregistrée");
+  const json::object v = lire(texteStocke("ventes"))[0].as_object();
+  EXPECT_EQ(v.at("fiscal").at("ht").to_number<double>(), 10010);
+  EXPECT_EQ(v.at("total").to_number<double>(), 10010 + 1902);
+  EXPECT_FALSE(v.contains("lotId"));
+  EXPECT_EQ(lire(texteStocke("stocks"))[0].at("quantite").to_number<double>(), 0);
+  const json::object m = lire(texteStocke("mouvements"))[0].as_object();
+  EXPECT_EQ(m.at("type").as_string(), "Sortie");
+  EXPECT_EQ(m.at("quantite").to_number<double>(), 10);
+  EXPECT_EQ(m.at("avant").to_number<double>(), 10);
+  EXPECT_EQ(m.at("apres").to_number<double>(), 0);
+  EXPECT_EQ(m.at("motif").as_string(), "Vente VTE-0001 · Hôtel du fleuve");
+  EXPECT_EQ(m.at("createdAt"), v.at("createdAt"));
+}
+
+TEST_F(Ventes, UneEcritureRefuseeNeLaisseRien) {
+  for (int rang = 1; rang <= 3; ++rang) {
+    const std::string stocks = texteStocke("stocks");
+    support->refuserEcriture(rang);
+    EXPECT_EQ(refus("ventes.enregistrer", {{"fiche", produit(4)}}), "Enregistrement impossible : aucune vente validée")
+        << rang;
+    support->accepterTout();
+    EXPECT_EQ(texteStocke("stocks"), stocks);
+    EXPECT_EQ(texteStocke("ventes"), "");
+    EXPECT_EQ(texteStocke("mouvements"), "");
+  }
+}
+
+TEST_F(Ventes, CodesApresLeDernierTiret) {
+  stocker("ventes", json::array{json::object{{"id", "a"}, {"code", "VTE-12A"}, {"client", "x"}},
+                                json::object{{"id", "b"}, {"code", "VTE-0009"}, {"client", "y"}}});
+  soumettre("ventes.enregistrer", {{"fiche", vivants(2)}});
+  EXPECT_EQ(lire(texteStocke("ventes"))[0].at("code").as_string(), "VTE-0010");
+  EXPECT_EQ(refus("ventes.supprimer", {{"id", "a"}}), "Une vente validée ne se supprime pas.");
+}
+
+TEST_F(Ventes, ClientsUniquesSansTenirCompteDeLaCasse) {
+  const json::object r = soumettre("clients.enregistrer", {{"fiche", json::object{{"nom", "  Hôtel du Fleuve "}}}});
+  EXPECT_EQ(r.at("notice").as_string(), "Client CLI-0001 enregistré");
+  EXPECT_EQ(soumettre("clients.enregistrer", {{"fiche", json::object{{"nom", "HÔTEL DU FLEUVE"}}}}).at("notice").as_string(),
+            "Ce nom de client existe déjà");
+  EXPECT_EQ(soumettre("clients.enregistrer", {{"fiche", json::object{{"nom", " "}}}}).at("notice").as_string(),
+            "Nom du client obligatoire");
+  soumettre("ventes.enregistrer", {{"fiche", produit(1)}});
+  json::object autre = produit(1);
+  autre["client"] = "hôtel du fleuve";
+  soumettre("ventes.enregistrer", {{"fiche", autre}});
+  const json::value clients = appeler("clients.page");
+  EXPECT_EQ(clients.at("lignes").at(0).at("nom").as_string(), "Hôtel du Fleuve");
+  EXPECT_EQ(clients.at("lignes").at(0).at("ventes").to_number<double>(), 2);
+  EXPECT_EQ(clients.at("lignes").at(0).at("telephone").as_string(), "—");
+}
+
+TEST_F(Ventes, ParametresFiscaux) {
+  stocker("fiscalite", json::object{{"pays", 12},
+                                    {"taxes", json::array{json::object{{"id", "a"}, {"nom", "TVA"}, {"taux", 19}},
+                                                          json::object{{"id", "b"}, {"nom", "Trop"}, {"taux", 120}},
+                                                          json::object{{"id", "c"}, {"taux", 5}}}},
+                                    {"autre", "gardé"}});
+  json::value lu = appeler("fiscalite.lire");
+  EXPECT_EQ(lu.at("fiscalite").at("pays").as_string(), "Niger");
+  EXPECT_EQ(lu.at("fiscalite").at("taxes").as_array().size(), 1u);
+  EXPECT_EQ(appeler("fiscalite.ajouterTaxe", {{"nom", "  "}, {"taux", "5"}}).at("notice").as_string(), "Nom ou taux invalide");
+  EXPECT_EQ(appeler("fiscalite.ajouterTaxe", {{"nom", "Taxe"}, {"taux", "100,5"}}).at("notice").as_string(),
+            "Nom ou taux invalide");
+  json::value r = appeler("fiscalite.ajouterTaxe", {{"nom", " Taxe locale "}, {"taux", "1,5"}});
+  EXPECT_EQ(r.at("notice").as_string(), "Paramètres fiscaux enregistrés");
+  EXPECT_EQ(r.at("fiscalite").at("taxes").at(1).at("nom").as_string(), "Taxe locale");
+  EXPECT_EQ(r.at("fiscalite").at("taxes").at(1).at("taux").to_number<double>(), 1.5);
+  r = appeler("fiscalite.retirerTaxe", {{"id", "a"}});
+  EXPECT_EQ(r.at("fiscalite").at("taxes").as_array().size(), 1u);
+  appeler("fiscalite.enregistrer", {{"pays", "Mali"}, {"identifiantFiscal", " NIF 123 "}});
+  boost::system::error_code ec;
+  const json::object stocke = analyserJson(texteStocke("fiscalite"), ec).as_object();
+  EXPECT_EQ(stocke.at("pays").as_string(), "Mali");
+  EXPECT_EQ(stocke.at("identifiantFiscal").as_string(), "NIF 123");
+  EXPECT_EQ(stocke.at("autre").as_string(), "gardé");
+  support->refuserEcriture(1);
+  EXPECT_EQ(refus("fiscalite.enregistrer", {{"pays", "Togo"}}), "Échec de sauvegarde des paramètres fiscaux");
+  support->accepterTout();
+  EXPECT_EQ(appeler("fiscalite.lire").at("fiscalite").at("pays").as_string(), "Mali");
+}
+
+TEST_F(Ventes, PageAvecEncaissementsEtCartes) {
+  soumettre("ventes.enregistrer", {{"fiche", vivants(8, 1250)}});  // 10 000
+  const std::string venteId(lire(texteStocke("ventes"))[0].at("id").as_string());
+  stocker("encaissements", json::array{json::object{{"id", "e1"}, {"code", "REC-0001"}, {"venteId", venteId},
+                                                    {"venteCode", "VTE-0001"}, {"financeId", "f1"}, {"montant", 4000},
+                                                    {"date", "2025-06-14"}, {"mode", "Espèces"}},
+                                       json::object{{"id", "e2"}, {"venteId", venteId}, {"financeId", "f2"},
+                                                    {"montant", 1.5}}});
+  const json::value vue = appeler("ventes.page");
+  const json::value& l = vue.at("lignes").at(0);
+  EXPECT_EQ(l.at("etat").as_string(), "Partiellement payée");
+  EXPECT_EQ(l.at("reste").as_string(), "Reste : 6\u202f000 FCFA");
+  EXPECT_TRUE(l.at("encaissable").as_bool());
+  EXPECT_EQ(l.at("lot").as_string(), "Lot LOT-0001 · Tilapia A");
+  EXPECT_EQ(vue.at("encaissements").as_array().size(), 1u);
+  EXPECT_EQ(vue.at("cartes").at(2).at("valeur").as_string(), "8");
+}
+
+}  // namespace
+}  // namespace kemora::test
+
+namespace kemora::test {
+namespace {
+
+class Encaissements : public Ventes {
+ protected:
+  void SetUp() override {
+    Ventes::SetUp();
+    soumettre("ventes.enregistrer", {{"fiche", vivants(8, 1250)}});  // 10 000 FCFA
+    venteId = std::string(lire(texteStocke("ventes"))[0].at("id").as_string());
+  }
+  json::object payer(json::value montant, std::string_view date = "2025-06-14") {
+    return soumettre("ventes.encaisser", {{"venteId", venteId}, {"montant", montant}, {"date", date}, {"mode", "Mobile Money"}});
+  }
+  std::string venteId;
+};
+
+TEST_F(Encaissements, DeuxVersementsJusquAuSolde) {
+  EXPECT_EQ(payer("4000").at("notice").as_string(), "REC-0001 confirmé · 4\u202f000 FCFA");
+  EXPECT_EQ(appeler("ventes.page").at("lignes").at(0).at("etat").as_string(), "Partiellement payée");
+  EXPECT_EQ(payer(6001).at("notice").as_string(), "Montant refusé : vérifiez le solde restant");
+  EXPECT_EQ(payer(6000, "2025-6-14").at("notice").as_string(), "Date de paiement invalide");
+  EXPECT_EQ(payer(6000).at("notice").as_string(), "REC-0002 confirmé · 6\u202f000 FCFA");
+  const json::value vue = appeler("ventes.page");
+  EXPECT_EQ(vue.at("lignes").at(0).at("etat").as_string(), "Soldée");
+  EXPECT_FALSE(vue.at("lignes").at(0).at("encaissable").as_bool());
+  EXPECT_EQ(payer(1).at("notice").as_string(), "Montant refusé : vérifiez le solde restant");
+
+  const json::array recus = lire(texteStocke("encaissements")), livre = lire(texteStocke("finances"));
+  ASSERT_EQ(recus.size(), 2u);
+  ASSERT_EQ(livre.size(), 2u);
+  EXPECT_EQ(recus[0].at("financeId"), livre[0].at("id"));
+  EXPECT_EQ(livre[0].at("origine").as_string(), "Encaissement REC-0002");
+  EXPECT_EQ(livre[0].at("code").as_string(), "FIN-0002");
+  EXPECT_EQ(livre[0].at("categorie").as_string(), "Vente de poissons");
+  EXPECT_EQ(livre[0].at("libelle").as_string(), "Encaissement REC-0002 · VTE-0001 · Awa Traoré");
+  // The income is protected on the finances page.
+  EXPECT_EQ(refus("finances.supprimer", {{"id", livre[0].at("id")}}), "Écriture liée à un autre module : suppression interdite");
+}
+
+TEST_F(Encaissements, UneEcritureRefuseeNeLaisseNiRecuNiRecette) {
+  for (int rang = 1; rang <= 2; ++rang) {
+    support->refuserEcriture(rang);
+    EXPECT_FALSE(refus("ventes.encaisser", {{"venteId", venteId}, {"montant", 100}, {"date", "2025-06-14"}, {"mode", "Espèces"}})
+                     .empty());
+    support->accepterTout();
+    EXPECT_EQ(texteStocke("encaissements"), "");
+    EXPECT_EQ(texteStocke("finances"), "");
+  }
+}
+
+TEST_F(Encaissements, UnJournalTrouveEstRejoueUneFois) {
+  const json::object paiement{{"id", "p1"}, {"code", "REC-0001"}, {"venteId", venteId}, {"montant", 4000}, {"financeId", "f1"}};
+  const json::object operation{{"id", "f1"}, {"code", "FIN-0001"}, {"type", "Recette"}, {"montant", 4000},
+                               {"origine", "Encaissement REC-0001"}};
+  stocker("encaissements", json::array{paiement});
+  stocker("journalEncaissement", json::object{{"paiement", paiement}, {"operation", operation}});
+  EXPECT_EQ(ventes::reprendreJournalEncaissement(*store), std::nullopt);
+  EXPECT_EQ(lire(texteStocke("encaissements")).size(), 1u);
+  EXPECT_EQ(lire(texteStocke("finances")).size(), 1u);
+  EXPECT_EQ(texteStocke("journalEncaissement"), "");
+  EXPECT_EQ(ventes::reprendreJournalEncaissement(*store), std::nullopt);
+  EXPECT_EQ(lire(texteStocke("finances")).size(), 1u);
+
+  stocker("journalEncaissement", json::object{{"paiement", paiement}, {"operation", json::object{{"id", "autre"}}}});
+  EXPECT_EQ(ventes::reprendreJournalEncaissement(*store), "Journal d'encaissement invalide : intervention requise");
+  EXPECT_EQ(refus("ventes.encaisser", {{"venteId", venteId}, {"montant", 100}, {"date", "2025-06-14"}, {"mode", "Espèces"}}),
+            "Reprise en attente : redémarrez avant un autre paiement");
+}
+
+}  // namespace
+}  // namespace kemora::test

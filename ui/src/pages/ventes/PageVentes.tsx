@@ -1,0 +1,159 @@
+// "Ventes & achats": sales with what was received, the customers and the receipts panels, and
+// the sale, customer, payment and tax dialogs. The core validates every sale and takes the goods
+// out in the sale's own commit; money is recorded only by confirmed receipts.
+import { useState } from 'preact/hooks';
+import {
+  BarreFiltres,
+  Bouton,
+  CartesStats,
+  ChargementPage,
+  DeuxLignes,
+  EnteteRegistre,
+  EtatVide,
+  LigneAide,
+  PageRegistre,
+  Panneau,
+  PanneauTableau,
+  RegistresIllisibles,
+  SuiteLignes,
+  Tableau,
+  useCadre,
+  usePageRegistre,
+} from '../../components';
+import { useFiltresMemorises } from '../../components/registre/filtres';
+import { DialogueEncaissement } from './DialogueEncaissement';
+import { DialogueAchat, PanneauAchats } from './PanneauAchats';
+import { DialogueFiscalite } from './DialogueFiscalite';
+import { DialogueVente, type NatureVente } from './DialogueVente';
+import { DialogueClient, PanneauClients } from './PanneauClients';
+import type { LigneVente, VueVentes } from './types';
+
+type Ouvert = { quoi: 'vente'; nature: NatureVente } | { quoi: 'encaissement'; vente: LigneVente } | { quoi: 'client' } | { quoi: 'fiscalite' } | { quoi: 'achat' } | null;
+
+export function PageVentes() {
+  const { afficherNotice } = useCadre();
+  const { recherche, setRecherche } = useFiltresMemorises('ventes');
+  const { vue, erreur, remplacer, suite, argumentsPage, recharger } = usePageRegistre<VueVentes>('ventes', { recherche });
+  const [ouvert, setOuvert] = useState<Ouvert>(null);
+  const [versionClients, setVersionClients] = useState(0);
+  if (!vue) return <ChargementPage erreur={erreur} />;
+  const fermer = () => setOuvert(null);
+  const fait = (v: (VueVentes & { total: number }) | undefined) => {
+    if (v) remplacer(v as never);
+    else recharger();
+    setVersionClients((n) => n + 1);
+  };
+  const vendre = (nature: NatureVente) => setOuvert({ quoi: 'vente', nature });
+
+  return (
+    <PageRegistre>
+      <EnteteRegistre
+        eyebrow="GESTION COMMERCIALE"
+        titre="Ventes & achats"
+        explication="Ventes de poisson (frais, fumé, séché) et de poissons vivants ou d’alevins, factures, encaissements ; achats d’alevins, d’aliments et de produits de santé."
+        action={{ libelle: '+ Vendre des poissons vivants', onClick: () => vendre('Poissons vivants'), desactive: !vue.creationPossible }}
+      >
+        <Bouton variante="secondaire" onClick={() => setOuvert({ quoi: 'fiscalite' })}>
+          ⚙ Fiscalité
+        </Bouton>
+        <Bouton variante="secondaire" onClick={() => setOuvert({ quoi: 'client' })}>
+          + Nouveau client
+        </Bouton>
+        <Bouton variante="secondaire" onClick={() => setOuvert({ quoi: 'achat' })}>
+          + Nouvel achat
+        </Bouton>
+        <Bouton variante="secondaire" onClick={() => vendre('Produit')} disabled={!vue.creationPossible}>
+          + Vendre un produit
+        </Bouton>
+      </EnteteRegistre>
+      <RegistresIllisibles avertissements={vue.registresIllisibles} />
+      <CartesStats cartes={vue.cartes} />
+      <BarreFiltres recherche={recherche} onRecherche={setRecherche} placeholder="Rechercher par facture, client ou produit…" statut="" onStatut={() => {}} statuts={[]} />
+      <PanneauTableau>
+        {vue.totalRegistre === 0 ? (
+          <EtatVide icone="🛒" titre="Aucune vente enregistrée" texte="Vendez un produit présent dans Stocks (poisson frais, fumé…) ou des poissons vivants d’un lot.">
+            <Bouton onClick={() => vendre('Produit')}>Vendre un produit</Bouton>
+          </EtatVide>
+        ) : vue.lignes.length === 0 ? (
+          <EtatVide icone="🛒" titre="Aucun résultat" texte="Modifiez votre recherche." />
+        ) : (
+          <Tableau
+            legende="Ventes"
+            lignes={vue.lignes}
+            cle={(l) => l.id}
+            colonnes={[
+              { titre: 'Facture', rendu: (l) => <strong>{l.code}</strong> },
+              { titre: 'Date', rendu: (l) => l.date },
+              { titre: 'Client', rendu: (l) => l.client },
+              { titre: 'Objet', rendu: (l) => <DeuxLignes haut={l.produit} bas={l.lot} /> },
+              { titre: 'Quantité', rendu: (l) => l.quantite },
+              { titre: 'Montant TTC', rendu: (l) => <strong>{l.total}</strong> },
+              {
+                titre: 'Encaissé / Solde',
+                rendu: (l) => (
+                  <span class="cellLines">
+                    {l.recu}
+                    <small>{l.reste}</small>
+                    <small>{l.etat}</small>
+                  </span>
+                ),
+              },
+            ]}
+            actions={(l) => (
+              <Bouton variante="secondaire" petit disabled={!l.encaissable} onClick={() => setOuvert({ quoi: 'encaissement', vente: l })}>
+                + Encaisser
+              </Bouton>
+            )}
+          />
+        )}
+        <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
+      </PanneauTableau>
+      <PanneauAchats key={`a${versionClients}`} />
+      <PanneauClients key={versionClients} />
+      <Panneau titre={`Reçus des encaissements confirmés (${vue.encaissements.length})`}>
+        {vue.encaissements.length === 0 ? (
+          <p class="formText">Aucun paiement confirmé. Le mode de paiement déclaré sur une vente ne constitue pas une preuve d’encaissement.</p>
+        ) : (
+          <Tableau
+            legende="Reçus des encaissements confirmés"
+            lignes={vue.encaissements}
+            cle={(r) => r.id}
+            colonnes={[
+              { titre: 'Reçu', rendu: (r) => <strong>{r.code}</strong> },
+              { titre: 'Facture', rendu: (r) => r.venteCode },
+              { titre: 'Date', rendu: (r) => r.date },
+              { titre: 'Montant', rendu: (r) => r.montant },
+              { titre: 'Mode', rendu: (r) => r.mode },
+            ]}
+          />
+        )}
+      </Panneau>
+      <LigneAide>
+        Une vente de produit déduit le stock une seule fois ; une vente de poissons vivants les déduit de l’effectif du lot. Les lots en délai d’attente sanitaire ne peuvent pas être vendus. Un versement confirmé crée une recette protégée dans Finances ; un achat crée une dépense protégée.
+      </LigneAide>
+
+      {ouvert?.quoi === 'vente' && <DialogueVente nature={ouvert.nature} vue={vue} page={argumentsPage} onFermer={fermer} onFait={fait} />}
+      {ouvert?.quoi === 'encaissement' && <DialogueEncaissement vente={ouvert.vente} aujourdhui={vue.aujourdhuiUtc} page={argumentsPage} onFermer={fermer} onFait={fait} />}
+      {ouvert?.quoi === 'client' && (
+        <DialogueClient
+          onFermer={fermer}
+          onFait={(notice) => {
+            afficherNotice(notice);
+            recharger();
+            setVersionClients((n) => n + 1);
+          }}
+        />
+      )}
+      {ouvert?.quoi === 'achat' && (
+        <DialogueAchat
+          onFermer={fermer}
+          onFait={() => {
+            recharger();
+            setVersionClients((n) => n + 1);
+          }}
+        />
+      )}
+      {ouvert?.quoi === 'fiscalite' && <DialogueFiscalite onFermer={() => { fermer(); recharger(); }} />}
+    </PageRegistre>
+  );
+}
