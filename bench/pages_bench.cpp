@@ -14,9 +14,9 @@ namespace kemora::banc {
 namespace {
 
 // The pages by their command; later pages add their line here.
-constexpr std::string_view pages[] = {"pisciculteurs", "fermes",   "bassins", "lots",         "echantillonnages",
-                                      "eau",           "finances", "stocks",  "alimentation", "geniteurs",
-                                      "sante",         "reproduction"};
+constexpr std::string_view pages[] = {"pisciculteurs", "fermes",   "bassins",   "lots",  "echantillonnages",
+                                      "eau",           "finances", "stocks",    "alimentation", "meteo",
+                                      "carte",         "geniteurs", "sante",    "reproduction"};
 
 std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat) {
   Noyau noyau{store, false};

@@ -30,6 +30,10 @@ Options lireOptions(const std::vector<std::string>& args) {
       const std::string& v = valeur();
       o.maintenant = lireInstantIso(v);
       if (!o.maintenant) throw std::invalid_argument("instant invalide pour --now : " + v);
+    } else if (a == "--service-meteo") {
+      const std::string& v = valeur();
+      if (!adresseServiceAcceptee(v)) throw std::invalid_argument("adresse de service météo refusée : " + v);
+      o.serviceMeteo = v;
     } else {
       throw std::invalid_argument("option inconnue : " + a);
     }
@@ -64,6 +68,7 @@ Application::Application(const Options& options, bool hoteDisponible)
       horloge_(options.maintenant),
       store_(std::make_unique<SupportSqlite>(dossier_ / "kemora.sqlite"), horloge_),
       noyau_{store_, hoteDisponible, hoteDisponible ? &fichiers_ : nullptr} {
+  if (options.serviceMeteo) noyau_.reseau.adresseMeteo = noyau_.reseau.adresseGeocodage = *options.serviceMeteo;
   enregistrerCommandes(registre_);
   // Only the window has the user's folders; in a browser the interface downloads instead, and a
   // page served over HTTP must never write into them or start programs.

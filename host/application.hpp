@@ -19,6 +19,9 @@ struct Options {
   int port = 0;  // 0: any free port
   std::optional<std::filesystem::path> dossierDonnees;
   std::optional<std::int64_t> maintenant;  // --now: a fixed instant for tests
+  // --service-meteo ADDRESS: the weather and geocoding services at one address (a local double
+  // in tests); HTTPS, or plain HTTP on the loopback address only.
+  std::optional<std::string> serviceMeteo;
 };
 
 // Reads the command line; throws std::invalid_argument with a French text on a bad option.
@@ -30,9 +33,15 @@ std::filesystem::path dossierDonnees(const Options& options);
 class Application {
  public:
   Application(const Options& options, bool hoteDisponible);
+  ~Application() { registre_.arreter(); }
   Reponse executer(std::string_view commande, std::string_view argumentsJson) {
     return registre_.executer(noyau_, commande, argumentsJson);
   }
+  // A network command's wait runs off the caller's thread; fin gets the answer.
+  void executerEnFond(std::string_view commande, std::string_view argumentsJson, std::function<void(Reponse)> fin) {
+    registre_.executerEnFond(noyau_, commande, argumentsJson, std::move(fin));
+  }
+  void arreterEnFond() { registre_.arreter(); }
   const std::filesystem::path& dossier() const { return dossier_; }
 
  private:

@@ -1,11 +1,13 @@
 #include "bench/generateur/generateur.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include "bench/generateur/atelier.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/coordonnees.hpp"
 #include "core/store/json_texte.hpp"
 
 namespace kemora::generateur {
@@ -66,6 +68,29 @@ std::size_t tailleSauvegarde(const std::vector<Table>& tables) {
   return n;
 }
 
+// A GPS outline for one geolocated pond in eight: a square of about its declared surface around
+// its position, as a surveyor's file would give it. Drawn from the codes, so no other table moves.
+json::array contours(const json::array& bassins) {
+  json::array liste;
+  std::size_t n = 0;
+  for (const auto& v : bassins) {
+    const json::object& b = v.as_object();
+    const auto lat = degresDecimaux(b.at("latitude").as_string()), lon = degresDecimaux(b.at("longitude").as_string());
+    if (!lat || !lon || n++ % 8 != 0) continue;
+    const double cote = std::sqrt(std::max(50.0, b.at("surface").to_number<double>())) / 111320;
+    const double coteLon = cote / std::cos(*lat * 3.141592653589793 / 180);
+    const double x = *lon - coteLon / 2, y = *lat - cote / 2;
+    json::array ring;
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})
+      ring.push_back(json::array{std::round((x + dx * coteLon) * 1e7) / 1e7, std::round((y + dy * cote) * 1e7) / 1e7});
+    liste.push_back(json::object{{"code", b.at("code")},
+                                 {"name", b.at("nom")},
+                                 {"ring", std::move(ring)},
+                                 {"source", "GeoJSON importé (KML Google Earth converti, relevé GPS…)"}});
+  }
+  return liste;
+}
+
 }  // namespace
 
 std::optional<Taille> tailleDepuisTexte(std::string_view texte) {
@@ -118,6 +143,7 @@ Jeu generer(Taille taille, std::uint64_t graine) {
   jeu.tables.push_back({std::string(cle("stocks")), std::move(stock.stocks)});
   jeu.tables.push_back({std::string(cle("mouvements")), std::move(stock.mouvements)});
   jeu.tables.push_back({std::string(cle("distributions")), std::move(stock.distributions)});
+  jeu.tables.push_back({std::string(cle("contoursSig")), contours(jeu.table("bassins"))});
   for (const auto& t : jeu.tables) jeu.octetsStockes += texteJson(t.valeur).size();
   jeu.octetsSauvegarde = tailleSauvegarde(jeu.tables);
   return jeu;

@@ -18,6 +18,8 @@
 #include "core/production/sante/sante.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/api/sauvegarde.hpp"
+#include "core/support/carte/carte.hpp"
+#include "core/support/meteo/meteo.hpp"
 
 namespace kemora {
 
@@ -40,6 +42,8 @@ void enregistrerCommandes(Registre& registre) {
   stocks::enregistrerCommandes(registre);
   alimentation::enregistrerCommandes(registre);
   enregistrerCommandesSauvegarde(registre);
+  meteo::enregistrerCommandes(registre);
+  carte::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -1,6 +1,7 @@
 #include "core/registre/registre.hpp"
 
 #include <stdexcept>
+#include <thread>
 
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"
@@ -9,8 +10,15 @@ namespace kemora {
 
 void Registre::ajouter(std::string nom, Commande commande) {
   if (commandes_.contains(nom)) throw std::logic_error("Commande enregistrée deux fois : " + nom);
-  commandes_.emplace(std::move(nom), std::move(commande));
+  commandes_.emplace(std::move(nom), Entree{std::move(commande), {}});
 }
+
+void Registre::ajouterDifferee(std::string nom, CommandeDifferee commande) {
+  if (commandes_.contains(nom)) throw std::logic_error("Commande enregistrée deux fois : " + nom);
+  commandes_.emplace(std::move(nom), Entree{{}, std::move(commande)});
+}
+
+Registre::~Registre() { arreter(); }
 
 std::vector<std::string> Registre::noms() const {
   std::vector<std::string> liste;
@@ -20,7 +28,8 @@ std::vector<std::string> Registre::noms() const {
 
 bool Registre::connait(std::string_view nom) const { return commandes_.find(nom) != commandes_.end(); }
 
-Reponse Registre::executer(Noyau& noyau, std::string_view nom, std::string_view argumentsJson) {
+Reponse Registre::premierePartie(Noyau& noyau, std::string_view nom, std::string_view argumentsJson,
+                                 TravailDiffere* travail) {
   std::lock_guard verrou(unSeul_);
   auto it = commandes_.find(nom);
   if (it == commandes_.end()) return {false, "Commande inconnue : " + std::string(nom)};
@@ -34,12 +43,60 @@ Reponse Registre::executer(Noyau& noyau, std::string_view nom, std::string_view 
   }
   try {
     noyau.store.rafraichir();
-    return {true, texteJson(it->second(noyau, arguments))};
+    if (it->second.differee) {
+      *travail = it->second.differee(noyau, arguments);
+      return {true, {}};
+    }
+    return {true, texteJson(it->second.commande(noyau, arguments))};
   } catch (const Refus& r) {
     return {false, r.what()};
   } catch (const std::exception& e) {
     return {false, std::string("Erreur inattendue : ") + e.what()};
   }
+}
+
+Reponse Registre::dernierePartie(Noyau& noyau, const TravailDiffere& travail) {
+  try {
+    Finition finition = travail(abandon_);
+    std::lock_guard verrou(unSeul_);
+    noyau.store.rafraichir();
+    return {true, texteJson(finition(noyau))};
+  } catch (const Refus& r) {
+    return {false, r.what()};
+  } catch (const std::exception& e) {
+    return {false, std::string("Erreur inattendue : ") + e.what()};
+  }
+}
+
+Reponse Registre::executer(Noyau& noyau, std::string_view nom, std::string_view argumentsJson) {
+  TravailDiffere travail;
+  Reponse r = premierePartie(noyau, nom, argumentsJson, &travail);
+  if (!r.ok || !travail) return r;
+  return dernierePartie(noyau, travail);
+}
+
+void Registre::executerEnFond(Noyau& noyau, std::string_view nom, std::string_view argumentsJson,
+                              std::function<void(Reponse)> fin) {
+  TravailDiffere travail;
+  Reponse r = premierePartie(noyau, nom, argumentsJson, &travail);
+  if (!r.ok || !travail) return fin(std::move(r));
+  {
+    std::lock_guard verrou(fond_);
+    if (abandon_) return fin({false, "Requête interrompue."});
+    ++enFond_;
+  }
+  std::thread([this, &noyau, travail = std::move(travail), fin = std::move(fin)] {
+    fin(dernierePartie(noyau, travail));
+    std::lock_guard verrou(fond_);
+    --enFond_;
+    finFond_.notify_all();
+  }).detach();
+}
+
+void Registre::arreter() {
+  abandon_ = true;
+  std::unique_lock verrou(fond_);
+  finFond_.wait(verrou, [this] { return enFond_ == 0; });
 }
 
 }  // namespace kemora

@@ -53,6 +53,18 @@ class Support {
   virtual void annuler() = 0;
   // Changes whenever another connection changed the file since the last call.
   virtual std::int64_t version() = 0;
+
+  // Map background packs: a table of their own beside the records, so no backup carries them
+  // and no restore removes them. Each answers nothing (or false) when the medium fails.
+  struct Fond {
+    std::string cle, nom;
+  };
+  // Every pack in ascending key order.
+  virtual std::optional<std::vector<Fond>> fonds() { return std::nullopt; }
+  // The pack's text; an empty optional inside when the key is absent.
+  virtual std::optional<std::optional<std::string>> lireFond(std::string_view) { return std::nullopt; }
+  virtual bool ecrireFond(std::string_view, std::string_view, std::string_view) { return false; }
+  virtual bool supprimerFond(std::string_view) { return false; }
 };
 
 // The file's format: 1 was one text per key (table kv); 2 keeps list tables one row per record.
@@ -84,6 +96,10 @@ class SupportSqlite final : public Support {
   bool valider() override;
   void annuler() override;
   std::int64_t version() override;
+  std::optional<std::vector<Fond>> fonds() override;
+  std::optional<std::optional<std::string>> lireFond(std::string_view cle) override;
+  bool ecrireFond(std::string_view cle, std::string_view nom, std::string_view texte) override;
+  bool supprimerFond(std::string_view cle) override;
 
   sqlite3* connexion() { return db_; }
 
@@ -94,8 +110,11 @@ class SupportSqlite final : public Support {
   // A key's verbatim text, or nothing with *enFiches set for rows; false when absent.
   bool entete(std::string_view cle, std::string* texte, bool* enFiches);
   void convertir(const std::filesystem::path& fichier);
+  // The packs' table, created at its first use.
+  bool tableFonds();
   sqlite3* db_ = nullptr;
   std::map<const char*, sqlite3_stmt*> requetes_;
+  bool fondsPrets_ = false;
 };
 
 }  // namespace kemora

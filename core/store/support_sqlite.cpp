@@ -261,4 +261,50 @@ std::int64_t SupportSqlite::version() {
   return sqlite3_column_int64(r.st, 0);
 }
 
+bool SupportSqlite::tableFonds() {
+  if (!fondsPrets_)
+    fondsPrets_ = executer("CREATE TABLE IF NOT EXISTS fonds(cle TEXT PRIMARY KEY, nom TEXT NOT NULL, texte TEXT NOT NULL)");
+  return fondsPrets_;
+}
+
+std::optional<std::vector<Support::Fond>> SupportSqlite::fonds() {
+  if (!tableFonds()) return std::nullopt;
+  Usage r(requete("SELECT cle, nom FROM fonds ORDER BY cle"));
+  if (!r) return std::nullopt;
+  std::vector<Fond> liste;
+  int etat;
+  while ((etat = sqlite3_step(r.st)) == SQLITE_ROW) liste.push_back({std::string(r.colonne(0)), std::string(r.colonne(1))});
+  if (etat != SQLITE_DONE) return std::nullopt;
+  return liste;
+}
+
+std::optional<std::optional<std::string>> SupportSqlite::lireFond(std::string_view cle) {
+  if (!tableFonds()) return std::nullopt;
+  Usage r(requete("SELECT texte FROM fonds WHERE cle=?1"));
+  if (!r) return std::nullopt;
+  r.texte(1, cle);
+  const int etat = sqlite3_step(r.st);
+  if (etat == SQLITE_ROW) return std::optional<std::string>(std::string(r.colonne(0)));
+  if (etat == SQLITE_DONE) return std::optional<std::string>();
+  return std::nullopt;
+}
+
+bool SupportSqlite::ecrireFond(std::string_view cle, std::string_view nom, std::string_view texte) {
+  if (!tableFonds()) return false;
+  Usage r(requete("INSERT OR REPLACE INTO fonds(cle, nom, texte) VALUES(?1, ?2, ?3)"));
+  if (!r) return false;
+  r.texte(1, cle);
+  r.texte(2, nom);
+  r.texte(3, texte);
+  return r.fait();
+}
+
+bool SupportSqlite::supprimerFond(std::string_view cle) {
+  if (!tableFonds()) return false;
+  Usage r(requete("DELETE FROM fonds WHERE cle=?1"));
+  if (!r) return false;
+  r.texte(1, cle);
+  return r.fait();
+}
+
 }  // namespace kemora

@@ -6,8 +6,10 @@
 namespace kemora {
 
 void Executant::executer(int id, const QString& commande, const QString& argumentsJson) {
-  const Reponse r = application_.executer(commande.toStdString(), argumentsJson.toStdString());
-  emit fini(id, r.ok, QString::fromStdString(r.texte));
+  // A network command answers later, from its own thread; the queued signal brings it back.
+  application_.executerEnFond(commande.toStdString(), argumentsJson.toStdString(), [this, id](Reponse r) {
+    emit fini(id, r.ok, QString::fromStdString(r.texte));
+  });
 }
 
 void ExecutantMiseAJour::executer(int id, const QString& commande, const QString& argumentsJson) {
@@ -18,6 +20,7 @@ void ExecutantMiseAJour::executer(int id, const QString& commande, const QString
 
 Pont::Pont(Application& application, maj::ServiceMiseAJour& service, maj::ExtensionMiseAJour& extension, QObject* parent)
     : QObject(parent),
+      application_(application),
       executant_(new Executant(application)),
       executantMiseAJour_(new ExecutantMiseAJour(extension)),
       service_(service) {
@@ -40,6 +43,7 @@ Pont::Pont(Application& application, maj::ServiceMiseAJour& service, maj::Extens
 }
 
 Pont::~Pont() {
+  application_.arreterEnFond();  // a network request under way stops before the core thread does
   // A download under way stops; a file being swapped finishes its step first.
   service_.annuler();
   filMiseAJour_.quit();

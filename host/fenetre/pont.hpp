@@ -60,6 +60,7 @@ class Pont : public QObject {
 
  private:
   void termine(int id, bool ok, const QString& texte);
+  Application& application_;
   QThread filCoeur_;
   QThread filMiseAJour_;
   Executant* executant_;

@@ -60,6 +60,8 @@ describe('paramètres · données et sauvegardes', () => {
         'téléchargements du navigateur. Copiez-le chaque semaine sur une clé USB et rangez cette clé hors du bureau. ' +
         'Pour revenir à une sauvegarde, choisissez ce fichier avec « Restaurer une sauvegarde… ».',
     );
+    // The map's packs stay beside the records, outside the backup file.
+    expect(await panneau(page).locator('.sauvegardeFonds').textContent()).toMatch(/^Les fonds cartographiques importés dans la Carte SIG restent sur cet ordinateur : ils ne font pas partie de la sauvegarde/);
     expect(await panneau(page).locator('.sauvegardeAuto small').textContent()).toBe(
       'dans l’application de bureau seulement : une par jour au démarrage, 14 jours conservés',
     );

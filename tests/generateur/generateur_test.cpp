@@ -12,6 +12,7 @@
 #include "core/store/cles.hpp"
 #include "core/store/codes.hpp"
 #include "core/store/json_texte.hpp"
+#include "core/support/carte/carte.hpp"
 #include "tests/support/magasin_test.hpp"
 
 namespace kemora::test {
@@ -183,6 +184,28 @@ TEST_F(GenerateurEcrit, UneEcritureRefuseeNeLaisseRien) {
   support->refuserEcriture(4);
   EXPECT_FALSE(generateur::ecrire(*store, jeuS()));
   EXPECT_TRUE(store->clesSauvegardees().empty());
+}
+
+// Each generated outline is one the map would import for its pond, of about the pond's surface.
+TEST(Generateur, LesContoursPassentLesControlesDImport) {
+  const json::array& contours = jeuS().table("contoursSig");
+  const json::array& bassins = jeuS().table("bassins");
+  ASSERT_GT(contours.size(), bassins.size() / 10);
+  std::unordered_map<std::string, double> surfaces;
+  for (const auto& b : bassins) surfaces[std::string(texte(b.as_object(), "code"))] = b.at("surface").to_number<double>();
+  for (const auto& c : contours) {
+    const json::object fichier{
+        {"type", "FeatureCollection"},
+        {"features", json::array{json::object{{"type", "Feature"},
+                                              {"properties", {{"code", c.at("code")}}},
+                                              {"geometry", {{"type", "Polygon"}, {"coordinates", json::array{c.at("ring")}}}}}}}};
+    const auto r = carte::lireContour(texteJson(fichier), bassins);
+    ASSERT_TRUE(r.contour) << r.erreur;
+    std::vector<carte::Position> anneau;
+    for (const auto& p : c.at("ring").as_array()) anneau.push_back({p.at(0).to_number<double>(), p.at(1).to_number<double>()});
+    const double m2 = carte::superficiePolygone(anneau) * 10000;
+    EXPECT_NEAR(m2, std::max(50.0, surfaces.at(std::string(c.at("code").as_string()))), m2 * 0.1) << c.at("code");
+  }
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ class SupportRefusant final : public Support {
   bool valider() override { return dessous_->valider(); }
   void annuler() override { dessous_->annuler(); }
   std::int64_t version() override { return dessous_->version(); }
+  std::optional<std::vector<Fond>> fonds() override { return dessous_->fonds(); }
+  std::optional<std::optional<std::string>> lireFond(std::string_view c) override { return dessous_->lireFond(c); }
+  bool ecrireFond(std::string_view c, std::string_view n, std::string_view t) override {
+    return !refusee() && dessous_->ecrireFond(c, n, t);
+  }
+  bool supprimerFond(std::string_view c) override { return !refusee() && dessous_->supprimerFond(c); }
 
  private:
   bool refusee() { return rang_ > 0 && ++compte_ == rang_; }

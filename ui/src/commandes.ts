@@ -12,6 +12,8 @@ import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/ty
 import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
 import type { VueAlimentation } from './pages/alimentation/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
+import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
+import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './pages/meteo/types';
 import type { TablesDeReference } from './references';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
 import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
@@ -122,6 +124,17 @@ export type Commandes = CommandesRegistres & {
   'sauvegarde.ouvrirDossier': Signature<Rien, string>;
   'sauvegarde.verifier': Signature<{ contenu: string }, Confirmation>;
   'sauvegarde.restaurer': Signature<{ contenu: string }, Restauration>;
+  'meteo.page': Signature<Rien, VueMeteo>;
+  'meteo.choisirVille': Signature<{ ville: VilleMeteo }, VueMeteo>;
+  'meteo.actualiser': Signature<Rien, ReponseActualisation>;
+  'meteo.rechercher': Signature<{ nom: string }, ReponseRecherche>;
+  'carte.page': Signature<{ debut?: number; nombre?: number }, VueCartePagee>;
+  'carte.fond': Signature<{ cle: string; calque?: boolean }, DessinPack>;
+  'carte.choisir': Signature<{ actif: string; superposes: string[] }, ChoixFonds>;
+  'carte.importerFond': Signature<{ nom: string; taille: number; contenu: string }, { cle: string; fonds: VueCarte['fonds'] }>;
+  'carte.retirerFond': Signature<{ cle: string }, { fonds: VueCarte['fonds']; choix: ChoixFonds }>;
+  'carte.importerContour': Signature<{ nom: string; taille: number; contenu: string }, VueCartePagee & { code: string }>;
+  'carte.retirerContour': Signature<{ code: string }, VueCartePagee>;
   // The host's file commands, only inside the desktop window.
   save_backup: Signature<{ contenu: string; horodatage: string; motif: string }, unknown>;
   open_backup_folder: Signature<Rien, unknown>;
@@ -230,6 +243,17 @@ export const NOMS_COMMANDES = [
   'sauvegarde.ouvrirDossier',
   'sauvegarde.verifier',
   'sauvegarde.restaurer',
+  'meteo.page',
+  'meteo.choisirVille',
+  'meteo.actualiser',
+  'meteo.rechercher',
+  'carte.page',
+  'carte.fond',
+  'carte.choisir',
+  'carte.importerFond',
+  'carte.retirerFond',
+  'carte.importerContour',
+  'carte.retirerContour',
   'save_backup',
   'open_backup_folder',
   'save_report_csv',

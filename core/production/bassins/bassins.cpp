@@ -117,6 +117,26 @@ std::optional<std::string> refusSuppression(Store& store, const json::object& fi
          " géniteur(s) actif(s) et " + std::to_string(releves) + " relevé(s) d’eau liés.";
 }
 
+// A pond's GPS outline goes with it, in the same commit: a later pond given the same code must
+// not inherit it. A damaged outline table refuses the deletion rather than be written over.
+std::vector<Ecriture> contourRetire(Store& store, const json::object* avant, const json::object* apres) {
+  if (!avant || apres) return {};
+  const std::string_view cleContours = cle("contoursSig");
+  if (store.estEndommagee(cleContours)) return {Ecriture{std::string(cleContours), json::array{}}};
+  const std::string_view code = texteChamp(*avant, "code");
+  json::array gardes;
+  bool retire = false;
+  for (const auto& v : *store.lireTableEntiere(cleContours)) {
+    if (const auto* o = v.if_object(); o && texteChamp(*o, "code") == code && !code.empty()) {
+      retire = true;
+      continue;
+    }
+    gardes.push_back(v);
+  }
+  if (!retire) return {};
+  return {Ecriture{std::string(cleContours), std::move(gardes)}};
+}
+
 }  // namespace
 
 json::object nouveau() {
@@ -144,6 +164,7 @@ void enregistrerCommandes(Registre& registre) {
   r.pagination.tris = {"code", "nom"};
   r.controler = controler;
   r.refusSuppression = refusSuppression;
+  r.ecrituresLiees = contourRetire;
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
 

@@ -15,6 +15,8 @@ import { PageEcloserie } from './ecloserie/PageEcloserie';
 import { PageSante } from './sante/PageSante';
 import { PageStocks } from './stocks/PageStocks';
 import { PageAlimentation } from './alimentation/PageAlimentation';
+import { PageMeteo } from './meteo/PageMeteo';
+import { PageCarte } from './carte/PageCarte';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -49,4 +51,6 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   'ventes-achats': PageVentes,
   stocks: PageStocks,
   alimentation: PageAlimentation,
+  'meteo-alertes': PageMeteo,
+  carte: PageCarte,
 };

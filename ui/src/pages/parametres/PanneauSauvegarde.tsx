@@ -239,6 +239,11 @@ export function PanneauSauvegarde() {
           bureau. Pour revenir à une sauvegarde, choisissez ce fichier avec « Restaurer une sauvegarde… ».
         </p>
       )}
+      <p class="sauvegardeFonds">
+        Les fonds cartographiques importés dans la Carte SIG restent sur cet ordinateur : ils ne font pas partie de la
+        sauvegarde et une restauration les conserve. Gardez vos fichiers GeoJSON pour les importer à nouveau sur un autre
+        ordinateur.
+      </p>
     </section>
   );
 }
