@@ -15,9 +15,10 @@ namespace {
 
 // The pages by their command; later pages add their line here.
 constexpr std::string_view pages[] = {
-    "pisciculteurs", "fermes",       "bassins",    "lots",      "echantillonnages", "eau",          "finances",
-    "stocks",        "alimentation", "production", "meteo",     "carte",            "equipements",  "maintenances",
-    "personnel",     "presences",    "formations", "qualite",   "logistique",       "transformation", "utilisateurs"};
+    "pisciculteurs", "fermes",       "bassins",      "lots",       "echantillonnages", "eau",            "finances",
+    "stocks",        "alimentation", "production",   "meteo",      "carte",            "geniteurs",      "sante",
+    "reproduction",  "equipements",  "maintenances", "personnel",  "presences",        "formations",     "qualite",
+    "logistique",    "transformation", "utilisateurs"};
 
 std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat) {
   Noyau noyau{store, false};

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Bump when the generator changes what it writes: the cached sets are then made again.
-constexpr int versionJeux = 7;  // 7: every register merged
+constexpr int versionJeux = 8;  // 8: every register merged
 constexpr std::uint64_t graine = 1;
 
 fs::path dossierJeux() {

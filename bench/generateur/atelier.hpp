@@ -80,7 +80,8 @@ struct Atelier {
   explicit Atelier(std::uint64_t graine) : alea(graine) {}
   Alea alea;
   std::int64_t aujourdhui = 0;
-  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances, recoltes, entrees;
+  json::array pisciculteurs, fermes, bassins, lots, echantillonnages, eau, finances, recoltes, entrees, sante, geniteurs,
+      reproduction;
   json::array stocks, distributions;
   std::vector<EvenementStock> evenements;
   std::unordered_map<std::string, std::vector<std::string>> alimentsParFerme;  // feed article ids
@@ -113,5 +114,8 @@ TablesStock finirStocks(Atelier& a, const json::array& lotsOrdonnes);
 json::array enOrdre(json::array table, std::string_view prefixe);
 void operationsFinancieres(Atelier& a, const Activite& activite);
 void soutien(Atelier& a);  // a little of each support register, with each member
+void interventions(Atelier& a, const Cycle& c);  // deaths, treatments (some booked), planned checks
+// A hatchery farm's breeders in its hatchery tank and their spawns.
+void geniteursDeLaFerme(Atelier& a, const json::object& ferme, const json::object& bassin);
 
 }  // namespace kemora::generateur::detail

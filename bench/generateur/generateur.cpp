@@ -30,6 +30,9 @@ constexpr Registre registres[] = {
     {"eau", "EAU", &detail::Atelier::eau},
     {"finances", "FIN", &detail::Atelier::finances},
     {"production", "REC", &detail::Atelier::recoltes},
+    {"sante", "SAN", &detail::Atelier::sante},
+    {"geniteurs", "GEN", &detail::Atelier::geniteurs},
+    {"reproduction", "PON", &detail::Atelier::reproduction},
 };
 // Tables without codes, newest first.
 constexpr std::pair<std::string_view, json::array detail::Atelier::*> journaux[] = {

@@ -11,9 +11,12 @@
 #include "core/production/eau/eau.hpp"
 #include "core/production/echantillonnages/echantillonnages.hpp"
 #include "core/production/fermes/fermes.hpp"
+#include "core/production/geniteurs/geniteurs.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/production/recoltes/recoltes.hpp"
+#include "core/production/reproduction/reproduction.hpp"
+#include "core/production/sante/sante.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/support/formations/formations.hpp"
 #include "core/support/equipements/equipements.hpp"
@@ -41,6 +44,9 @@ void enregistrerCommandes(Registre& registre) {
   echantillonnages::enregistrerCommandes(registre);
   eau::enregistrerCommandes(registre);
   finances::enregistrerCommandes(registre);
+  geniteurs::enregistrerCommandes(registre);
+  reproduction::enregistrerCommandes(registre);
+  sante::enregistrerCommandes(registre);
   ventes::enregistrerCommandes(registre);
   achats::enregistrerCommandes(registre);
   stocks::enregistrerCommandes(registre);

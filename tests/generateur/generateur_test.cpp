@@ -47,7 +47,7 @@ TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
   // A backup repeats every text with its quotation marks escaped: larger, never smaller.
   EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
   for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements",
-                          "distributions", "finances", "production"})
+                          "distributions", "finances", "production", "sante", "geniteurs", "reproduction"})
     EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
 }
 
@@ -57,7 +57,9 @@ TEST(Generateur, CodesIdentifiantsEtOrdreSuiventLesRegles) {
                                                            {"bassins", "BAS"},       {"lots", "LOT"},
                                                            {"echantillonnages", "ECH"}, {"eau", "EAU"},
                                                            {"stocks", "STK"}, {"distributions", "ALI"},
-                                                           {"finances", "FIN"}, {"production", "REC"}};
+                                                           {"finances", "FIN"}, {"production", "REC"},
+                                                           {"sante", "SAN"},    {"geniteurs", "GEN"},
+                                                           {"reproduction", "PON"}};
   std::unordered_set<std::string_view> ids;
   for (const auto& [nom, prefixe] : registres) {
     const json::array& table = jeuS().table(nom);

@@ -79,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Registres, GenereValide,
                                            CasRegistre{"bassins", true}, CasRegistre{"lots", true},
                                            CasRegistre{"echantillonnages", false}, CasRegistre{"eau", false},
                                            CasRegistre{"stocks", true},
-                                           CasRegistre{"finances", true, "origine"}),
+                                           CasRegistre{"finances", true, "origine"}, CasRegistre{"geniteurs", true}),
                          [](const auto& info) { return std::string(info.param.page); });
 
 // Every page view builds over the whole organisation.
 TEST_F(AvecOrganisation, ChaquePageSeConstruit) {
   for (const char* page : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "finances", "stocks",
-                           "alimentation"})
+                           "alimentation", "geniteurs", "sante", "reproduction"})
     EXPECT_FALSE(commande(std::string(page) + ".page", {}).empty()) << page;
 }
 

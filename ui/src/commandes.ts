@@ -3,6 +3,9 @@
 // type check; a core test checks NOMS_COMMANDES against the commands the core registers.
 import { invoke } from './bridge';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
+import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
+import type { VueEcloserie } from './pages/ecloserie/types';
+import type { VueSante } from './pages/sante/types';
 import type { VueVentes } from './pages/ventes/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
@@ -51,6 +54,9 @@ export interface VuesRegistres {
   eau: VueEau;
   echantillonnages: VueEchantillonnages;
   finances: unknown;
+  geniteurs: VueGeniteurs;
+  reproduction: VueEcloserie;
+  sante: VueSante;
   ventes: VueVentes;
   clients: unknown;
   achats: unknown;
@@ -110,6 +116,15 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'lots.transferer': Signature<ArgumentsMouvement & { versBassinId: string }, ReponseRegistre<VueLots>>;
   'lots.cloturer': Signature<ArgumentsMouvement & { issue: string }, ReponseRegistre<VueLots>>;
   'lots.fiche': Signature<{ id: string }, FeuilleLot>;
+  'geniteurs.sortie': Signature<{ id: string; statut: string; dateSortie: string; motifSortie: string; page?: ArgumentsPage }, ReponseRegistre<VueGeniteurs>>;
+  'geniteurs.reintegrer': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueGeniteurs>>;
+  'geniteurs.fiche': Signature<{ id: string }, FeuilleGeniteur>;
+  'reproduction.eclosion': Signature<{ id: string; dateEclosion: string; issue: string; nbLarves: string; page?: ArgumentsPage }, ReponseRegistre<VueEcloserie>>;
+  'sante.realiser': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueSante>>;
+  'reproduction.mettreEnLot': Signature<
+    { id: string; nom: string; date: string; nbAlevins: string; poidsMoyen: string; stade: string; bassinId: string; page?: ArgumentsPage },
+    ReponseRegistre<VueEcloserie>
+  >;
   'eau.historique': Signature<{ bassinId: string }, HistoriqueEau>;
   'echantillonnages.courbe': Signature<{ lotId: string }, CourbeLot>;
   'stocks.mouvement': Signature<{ id: string; type: string; quantite: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<VueStocks>>;
@@ -195,6 +210,24 @@ export const NOMS_COMMANDES = [
   'finances.enregistrer',
   'finances.supprimer',
   'finances.controlerSuppression',
+  'geniteurs.page',
+  'geniteurs.enregistrer',
+  'geniteurs.supprimer',
+  'geniteurs.controlerSuppression',
+  'geniteurs.sortie',
+  'geniteurs.reintegrer',
+  'geniteurs.fiche',
+  'reproduction.page',
+  'reproduction.enregistrer',
+  'reproduction.supprimer',
+  'reproduction.controlerSuppression',
+  'reproduction.eclosion',
+  'reproduction.mettreEnLot',
+  'sante.page',
+  'sante.enregistrer',
+  'sante.supprimer',
+  'sante.controlerSuppression',
+  'sante.realiser',
   'ventes.page',
   'ventes.enregistrer',
   'ventes.supprimer',

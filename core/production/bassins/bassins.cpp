@@ -26,6 +26,16 @@ bool lotEnCoursDans(Store& store, std::string_view bassinId) {
   return false;
 }
 
+// Broodstock still living in the pond (active animals); an animal that left keeps its pond as history.
+std::size_t geniteursActifsDans(const Lignes& geniteurs, std::string_view bassinId) {
+  std::size_t n = 0;
+  for (const auto& v : *geniteurs) {
+    const json::object& g = v.get_object();
+    n += texteChamp(g, "bassinId") == bassinId && texteChamp(g, "statut") == "Actif";
+  }
+  return n;
+}
+
 json::object controler(Store& store, const json::object& formulaire, const json::object* stocke, bool) {
   static const json::object defauts = nouveau();
   const Saisie s(formulaire, stocke ? *stocke : defauts, stocke);
@@ -67,6 +77,11 @@ json::object controler(Store& store, const json::object& formulaire, const json:
       lotEnCoursDans(store, texteChamp(*stocke, "id")))
     throw RefusFormulaire("statut",
                           "Bassin en production : récoltez ou transférez d’abord ses lots (module Lots de poissons).");
+  if (stocke && texteChamp(*stocke, "statut") == "Actif" && texteChamp(fiche, "statut") != "Actif")
+    if (const std::size_t n = geniteursActifsDans(tableRattachee(store, "geniteurs"), texteChamp(*stocke, "id")); n > 0)
+      throw RefusFormulaire("statut", "Bassin occupé par " + std::to_string(n) +
+                                          " géniteur(s) actif(s) : changez-les de bassin ou déclarez leur sortie "
+                                          "d’abord (module Géniteurs).");
 
   fiche["nom"] = nom;
   fiche["surface"] = *surface;
@@ -93,9 +108,13 @@ std::optional<std::string> refusSuppression(Store& store, const json::object& fi
     lots += lie;
   }
   const std::size_t releves = compterRattaches(store, "eau", "bassinId", id);
-  if (lots == 0 && releves == 0) return std::nullopt;
-  return "Suppression refusée : " + std::to_string(lots) + " lot(s) et " + std::to_string(releves) +
-         " relevé(s) d’eau liés.";
+  const std::size_t geniteurs = geniteursActifsDans(tableRattachee(store, "geniteurs"), id);
+  if (lots == 0 && releves == 0 && geniteurs == 0) return std::nullopt;
+  if (geniteurs == 0)
+    return "Suppression refusée : " + std::to_string(lots) + " lot(s) et " + std::to_string(releves) +
+           " relevé(s) d’eau liés.";
+  return "Suppression refusée : " + std::to_string(lots) + " lot(s), " + std::to_string(geniteurs) +
+         " géniteur(s) actif(s) et " + std::to_string(releves) + " relevé(s) d’eau liés.";
 }
 
 // A pond's GPS outline goes with it, in the same commit: a later pond given the same code must

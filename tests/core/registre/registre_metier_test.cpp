@@ -23,13 +23,23 @@ class EcritureRefusee : public AvecCommandes, public ::testing::WithParamInterfa
                                          json::object{{"id", "p2"}, {"code", "PIS-0002"}, {"prenom", "Moussa"},
                                                       {"nom", "Issa"}}});
     stocker("fermes", json::array{json::object{{"id", "f1"}, {"code", "FRM-0001"}, {"nom", "Say"},
-                                               {"pisciculteurId", "p1"}, {"superficie", 1}}});
+                                               {"pisciculteurId", "p1"}, {"superficie", 1}},
+                                  json::object{{"id", "f2"}, {"code", "FRM-0002"}, {"nom", "Kollo"}}});
     stocker("bassins", json::array{json::object{{"id", "b1"}, {"code", "BAS-0001"}, {"nom", "Étang 1"},
                                                 {"type", "Étang en terre"}, {"surface", 100}, {"profondeur", 1},
                                                 {"densiteMax", 2}, {"assecMinJours", 15}, {"statut", "Actif"}}});
     stocker("finances", json::array{json::object{{"id", "o1"}, {"code", "FIN-0001"}, {"type", "Dépense"},
                                                  {"dateOperation", "2025-06-01"}, {"libelle", "Pompe"},
                                                  {"categorie", "Autre"}, {"montant", 900}, {"modePaiement", "Espèces"}}});
+    stocker("geniteurs", json::array{json::object{{"id", "g1"}, {"code", "GEN-0001"}, {"identifiant", "CL-F-1"},
+                                                  {"espece", "Clarias"}, {"sexe", "Femelle"}, {"fermeId", "f2"},
+                                                  {"statut", "Actif"}},
+                                     json::object{{"id", "g2"}, {"code", "GEN-0002"}, {"identifiant", "CL-M-2"},
+                                                  {"espece", "Clarias"}, {"sexe", "Mâle"}, {"fermeId", "f2"},
+                                                  {"statut", "Réformé"}, {"dateSortie", "2025-01-01"}}});
+    stocker("reproduction", json::array{json::object{{"id", "r1"}, {"code", "PON-0001"}, {"femelleId", "g2"},
+                                                     {"datePonte", "2025-06-01"}, {"issue", "En attente"},
+                                                     {"nbOeufs", 100}, {"lotId", ""}}});
   }
 };
 
@@ -70,13 +80,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"fiche", json::object{{"libelle", "Carburant"}, {"montant", 2500}}}}, echec},
         CasEcriture{"modifierOperation", "finances.enregistrer", "finances",
                     {{"id", "o1"}, {"fiche", json::object{{"libelle", "Pompe"}, {"montant", 1000}}}}, echec},
-        CasEcriture{"supprimerOperation", "finances.supprimer", "finances", {{"id", "o1"}}, echec}),
+        CasEcriture{"supprimerOperation", "finances.supprimer", "finances", {{"id", "o1"}}, echec},
+        CasEcriture{"creerGeniteur", "geniteurs.enregistrer", "geniteurs",
+                    {{"fiche", json::object{{"identifiant", "CL-F-3"}, {"fermeId", "f2"}}}}, echecBassin},
+        CasEcriture{"modifierGeniteur", "geniteurs.enregistrer", "geniteurs",
+                    {{"id", "g1"}, {"fiche", json::object{{"poids", 1500}}}}, echecBassin},
+        CasEcriture{"supprimerGeniteur", "geniteurs.supprimer", "geniteurs", {{"id", "g1"}}, echecBassin},
+        CasEcriture{"sortieGeniteur", "geniteurs.sortie", "geniteurs",
+                    {{"id", "g1"}, {"statut", "Mort"}, {"dateSortie", "2025-06-01"}}, echecBassin},
+        CasEcriture{"reintegrerGeniteur", "geniteurs.reintegrer", "geniteurs", {{"id", "g2"}}, echecBassin},
+        CasEcriture{"eclosion", "reproduction.eclosion", "reproduction",
+                    {{"id", "r1"}, {"dateEclosion", "2025-06-02"}, {"issue", "Échec"}}, echec},
+        CasEcriture{"supprimerPonte", "reproduction.supprimer", "reproduction", {{"id", "r1"}}, echec}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RegistreMetier, ChaqueRegistreAjouteSesQuatreCommandes) {
   Registre registre;
   enregistrerCommandes(registre);
-  for (const char* page : {"pisciculteurs", "fermes", "bassins"})
+  for (const char* page : {"pisciculteurs", "fermes", "bassins", "geniteurs"})
     for (const char* action : {".page", ".enregistrer", ".supprimer", ".controlerSuppression"})
       EXPECT_TRUE(registre.connait(std::string(page) + action)) << page << action;
 }

@@ -16,6 +16,8 @@ class Illisible : public AvecFerme {
     stocker("lots", json::array{json::object{{"id", "l1"}, {"code", "LOT-0001"}, {"nom", "Cycle"}, {"fermeId", "f1"},
                                              {"bassinId", "b1"}, {"statut", "En cours"},
                                              {"dateEmpoissonnement", "2025-05-01"}, {"nombreInitial", 100}}});
+    stocker("geniteurs", json::array{json::object{{"id", "g1"}, {"code", "GEN-0001"}, {"identifiant", "CL-F-1"},
+                                                  {"fermeId", "f1"}, {"statut", "Actif"}}});
     stocker("stocks", json::array{json::object{{"id", "a1"}, {"code", "STK-0001"}, {"produit", "Sel"},
                                                {"categorie", "Autre"}, {"quantite", 0}, {"unite", "sacs"}}});
   }
@@ -49,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSuppression{"fermes", "f1", "bassins"}, CasSuppression{"fermes", "f1", "lots"},
                       CasSuppression{"fermes", "f1", "geniteurs"}, CasSuppression{"fermes", "f1", "production"},
                       CasSuppression{"bassins", "b2", "lots"}, CasSuppression{"bassins", "b2", "eau"},
+                      CasSuppression{"bassins", "b2", "geniteurs"}, CasSuppression{"geniteurs", "g1", "sante"},
+                      CasSuppression{"geniteurs", "g1", "reproduction"},
                       CasSuppression{"lots", "l1", "sante"}, CasSuppression{"lots", "l1", "echantillonnages"},
                       CasSuppression{"lots", "l1", "distributions"}, CasSuppression{"lots", "l1", "production"},
                       CasSuppression{"lots", "l1", "ventes"}, CasSuppression{"lots", "l1", "reproduction"},

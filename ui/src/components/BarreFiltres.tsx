@@ -18,6 +18,8 @@ export interface ProprietesFiltres {
   libelleStatut?: string;
   libelleTous?: string; // the first choice's text when it is not "Tous" ("Toutes")
   libelleRecherche?: string;
+  // A page whose filters have other defaults (or extra selectors) puts them back itself.
+  onReinitialiser?: () => void;
   children?: ComponentChildren;
 }
 
@@ -45,6 +47,7 @@ export function BarreFiltres(p: ProprietesFiltres) {
       <Bouton
         variante="secondaire"
         onClick={() => {
+          if (p.onReinitialiser) return p.onReinitialiser();
           p.onRecherche('');
           p.onStatut(TOUS);
         }}

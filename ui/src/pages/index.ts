@@ -10,6 +10,9 @@ import { DialogueStructure } from './structure/DialogueStructure';
 import { PageEau } from './eau/PageEau';
 import { PageEchantillonnages } from './echantillonnages/PageEchantillonnages';
 import { PageLots } from './lots/PageLots';
+import { PageGeniteurs } from './geniteurs/PageGeniteurs';
+import { PageEcloserie } from './ecloserie/PageEcloserie';
+import { PageSante } from './sante/PageSante';
 import { PageStocks } from './stocks/PageStocks';
 import { PageAlimentation } from './alimentation/PageAlimentation';
 import { PageMeteo } from './meteo/PageMeteo';
@@ -50,6 +53,9 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   echantillonnages: PageEchantillonnages,
   eau: PageEau,
   finances: Finances,
+  geniteurs: PageGeniteurs,
+  reproduction: PageEcloserie,
+  sante: PageSante,
   'ventes-achats': PageVentes,
   stocks: PageStocks,
   alimentation: PageAlimentation,
