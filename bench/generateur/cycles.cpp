@@ -13,7 +13,7 @@ namespace kemora::generateur::detail {
 namespace {
 
 // The records of a batch over its cycle; rations, health records and harvests join here.
-constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, rations, recoltes, interventions};
+constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, rations, interventions, recoltes};
 
 std::string_view especeDuLot(Alea& r, std::string_view especeFermier) {
   if (especeFermier == "Clarias (silure)") return "Clarias";

@@ -81,6 +81,13 @@ void recoltes(Atelier& a, const Cycle& c) {
   if (c.statut == "Perdu") return;
   Alea& r = a.alea;
   double restants = c.nombreInitial;
+  // The deaths the health step recorded for this batch (the last records of the table) are no
+  // longer there to fish.
+  for (auto it = a.sante.rbegin(); it != a.sante.rend(); ++it) {
+    const json::object& s = it->get_object();
+    if (s.at("lotId").get_string() != c.lotId) break;
+    restants -= s.at("nbMorts").to_number<double>();
+  }
   // Partial fishings from the middle of the cycle, each before the batch's last day.
   std::int64_t jour = c.debut + c.duree / 2 + r.entre(0, 20);
   for (int k = r.entre(0, 2); k > 0 && jour < c.fin && restants > 20; --k) {

@@ -46,8 +46,11 @@ TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
   EXPECT_LE(jeuS().octetsStockes, 1'250'000u);
   // A backup repeats every text with its quotation marks escaped: larger, never smaller.
   EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
-  for (const char* nom : {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements",
-                          "distributions", "finances", "production", "sante", "geniteurs", "reproduction"})
+  // Each member now carries the history of every register, so a megabyte holds a few members
+  // and many records of each kind.
+  for (const char* nom : {"pisciculteurs", "fermes"}) EXPECT_GE(jeuS().table(nom).size(), 3u) << nom;
+  for (const char* nom : {"bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements", "distributions",
+                          "finances", "production", "sante", "geniteurs", "reproduction"})
     EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
 }
 
