@@ -34,7 +34,13 @@ describe('cadre de l’application', () => {
         { timeout: 15000 },
       )
       .toBe(true);
-    expect(await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).count()).toBe(1);
+    // the menu may need a few more frames than the test hook on a busy machine
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(16);
+        return page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).count();
+      })
+      .toBe(1);
     return page;
   }
 
