@@ -16,4 +16,11 @@ std::string_view idDe(const boost::json::value& element) {
   return element.is_object() ? texteChamp(element.get_object(), "id") : std::string_view();
 }
 
+const boost::json::object* ficheParId(const boost::json::array& table, std::string_view id) {
+  if (id.empty()) return nullptr;
+  for (const auto& v : table)
+    if (idDe(v) == id) return &v.get_object();
+  return nullptr;
+}
+
 }  // namespace kemora

@@ -11,6 +11,9 @@ using IndexParId = std::unordered_map<std::string_view, const boost::json::objec
 
 // The objects of a table that have a text id; the first one wins when an id repeats.
 IndexParId indexParId(const boost::json::array& table);
+// The object of the table with that text id (the first one), nullptr when none; one look-up
+// needs no index.
+const boost::json::object* ficheParId(const boost::json::array& table, std::string_view id);
 // The record's id, empty when the element is not an object with a text id.
 std::string_view idDe(const boost::json::value& element);
 

@@ -12,6 +12,7 @@
 #include "core/store/cles.hpp"
 #include "core/store/codes.hpp"
 #include "core/store/dates.hpp"
+#include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/references.hpp"
 #include "core/store/refus.hpp"
@@ -28,13 +29,6 @@ std::string_view categorieFinance(std::string_view nature) {
   if (nature == "Aliments") return "Aliment";
   if (nature == "Produits de santé") return "Santé et traitements";
   return nature;  // "Matériel", "Autre"
-}
-
-const json::object* parId(const json::array& table, std::string_view id) {
-  if (id.empty()) return nullptr;
-  for (const auto& v : table)
-    if (v.is_object() && texteChamp(v.get_object(), "id") == id) return &v.get_object();
-  return nullptr;
 }
 
 std::string texteOuVide(const Saisie& s, std::string_view champ) {
@@ -75,7 +69,7 @@ void entreeEnStock(Store& store, std::vector<Ecriture>& commit, json::object& ac
   if (!q || !std::isfinite(*q) || *q <= 0) throw RefusFormulaire("quantite", "Indiquez la quantité achetée");
   const Lignes articles = store.lireTable(cle("stocks"));
   const json::value* choisi = s.valeur("stockId");
-  const json::object* article = choisi && choisi->is_string() ? parId(*articles, choisi->get_string()) : nullptr;
+  const json::object* article = choisi && choisi->is_string() ? ficheParId(*articles, choisi->get_string()) : nullptr;
   if (article && texteChamp(*article, "categorie") != categorie) article = nullptr;
   const std::string motif = "Achat " + code + " · " + std::string(texteChamp(achat, "fournisseur"));
   const std::string_view t = texteChamp(achat, "createdAt");

@@ -11,6 +11,7 @@
 #include "core/store/codes.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/json_texte.hpp"
+#include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/refus.hpp"
 
@@ -21,12 +22,6 @@ namespace {
 constexpr std::string_view noticeEchec =
     "Enregistrement impossible : aucun encaissement enregistré. Vérifiez l’espace disque puis réessayez.";
 constexpr std::array<std::string_view, 4> modes{"Espèces", "Mobile Money", "Virement", "Autre"};
-
-bool contientId(const json::array& table, std::string_view id) {
-  for (const auto& v : table)
-    if (v.is_object() && texteChamp(v.get_object(), "id") == id) return true;
-  return false;
-}
 
 std::string categorie(const json::object& vente) {
   const std::string_view produit = texteChamp(vente, "produit");
@@ -47,10 +42,8 @@ json::value encaisser(Noyau& n, const json::object& args) {
   if (grandLivre.erreur) throw Refus(noticeRegistreIllisible(cle("finances")));
 
   const std::string_view venteId = texteArgument(args, "venteId");
-  const json::object* vente = nullptr;
   const Lignes ventes = store.lireTable(cle("ventes"));
-  for (const auto& v : *ventes)
-    if (texteChamp(v.get_object(), "id") == venteId) vente = &v.get_object();
+  const json::object* vente = ficheParId(*ventes, venteId);
   if (!vente) throw Refus("Vente liée introuvable");
 
   double recu = 0;
@@ -117,9 +110,9 @@ std::optional<std::string> reprendreJournalEncaissement(Store& store) {
   const TableControlee grandLivre = store.lireTableControlee(cle("finances"));
   if (recus.erreur || grandLivre.erreur) return std::string("Registre invalide : reprise interrompue");
   std::vector<Ecriture> commit;
-  if (!contientId(*recus.lignes, texteChamp(paiement->get_object(), "id")))
+  if (!ficheParId(*recus.lignes, texteChamp(paiement->get_object(), "id")))
     commit.push_back(Ecriture::ajouter(std::string(cle("encaissements")), paiement->get_object()));
-  if (!contientId(*grandLivre.lignes, texteChamp(operation->get_object(), "id")))
+  if (!ficheParId(*grandLivre.lignes, texteChamp(operation->get_object(), "id")))
     commit.push_back(Ecriture::ajouter(std::string(cle("finances")), operation->get_object()));
   commit.push_back(Ecriture{std::string(cleJournal), std::nullopt});
   if (!store.validerEcritures(std::move(commit)).ok) return std::string("Registre invalide : reprise interrompue");

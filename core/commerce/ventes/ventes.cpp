@@ -15,6 +15,7 @@
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
+#include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/refus.hpp"
 
@@ -28,11 +29,6 @@ constexpr std::string_view noticeFiscal = "Montant fiscal invalide";
 
 std::string entier(double n) { return afficherNombre(n, 0); }
 
-const json::object* ficheParId(const json::array& table, std::string_view id) {
-  for (const auto& v : table)
-    if (texteChamp(v.get_object(), "id") == id) return &v.get_object();
-  return nullptr;
-}
 
 std::vector<std::string> taxesCochees(const json::object& formulaire) {
   std::vector<std::string> ids;
