@@ -4,7 +4,7 @@ set -euo pipefail
 PAQUETS=(
   build-essential cmake ninja-build pkg-config ccache
   libboost-json1.81-dev libsqlite3-dev libsodium-dev libssl-dev libbrotli-dev zlib1g-dev
-  libhpdf-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libhpdf-dev libcurl4-openssl-dev libcpp-httplib-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   nodejs npm chromium xvfb xauth x11-utils xdotool poppler-utils python3 fonts-noto-color-emoji

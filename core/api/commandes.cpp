@@ -30,6 +30,8 @@
 #include "core/api/sauvegarde.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
+#include "core/oversight/previsions/previsions.hpp"
+#include "core/oversight/national/national.hpp"
 
 namespace kemora {
 
@@ -64,6 +66,8 @@ void enregistrerCommandes(Registre& registre) {
   enregistrerCommandesSauvegarde(registre);
   meteo::enregistrerCommandes(registre);
   carte::enregistrerCommandes(registre);
+  previsions::enregistrerCommandes(registre);
+  national::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora
