@@ -101,7 +101,7 @@ Registres lireRegistres(Store& store) {
     const json::object& lot = v.get_object();
     const std::string_view espece = texteNet(lot, "espece");
     std::string pli = replierLieu(espece);
-    especeParLot.try_emplace(texteChamp(lot, "id"), pli);
+    if (auto id = texteChamp(lot, "id"); !id.empty()) especeParLot.try_emplace(id, pli);
     if (!espece.empty() && classes.try_emplace(pli, r.especesDesLots.size()).second)
       r.especesDesLots.push_back({espece, pli});
     if (!memeStatut(texteChamp(lot, "statut"), "En cours")) continue;

@@ -91,7 +91,11 @@ Simulations lireSimulations(Store& store) {
   std::vector<LigneQuantite> biomasse;
   for (const json::object* lot : lues[1]) {
     if (!memeStatut(texteChamp(*lot, "statut"), "En cours")) continue;
-    biomasse.push_back({texteNet(*lot, "espece"), "kg", arrondi2(etatDuLot(*ctx, *lot).biomasse)});
+    // A batch without id has no records of its own (an empty lotId is nobody's).
+    static const Fiches aucune;
+    const EtatLot etat = texteChamp(*lot, "id").empty() ? etatDuLot(*lot, aucune, aucune, aucune, aucune)
+                                                         : etatDuLot(*ctx, *lot);
+    biomasse.push_back({texteNet(*lot, "espece"), "kg", arrondi2(etat.biomasse)});
   }
   s.biomasse = grouperQuantites(biomasse);
   return s;
