@@ -16,6 +16,8 @@ import type { Demarrage, EtatCadre, Structure } from './types';
 import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
 import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './pages/meteo/types';
 import type { TablesDeReference } from './references';
+import type { ArgumentsPrevisions, VuePrevisions } from './pages/previsions/types';
+import type { ChoixNational, VueNational } from './pages/national/types';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
 import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
 
@@ -155,6 +157,8 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'carte.retirerFond': Signature<{ cle: string }, { fonds: VueCarte['fonds']; choix: ChoixFonds }>;
   'carte.importerContour': Signature<{ nom: string; taille: number; contenu: string }, VueCartePagee & { code: string }>;
   'carte.retirerContour': Signature<{ code: string }, VueCartePagee>;
+  'previsions.page': Signature<ArgumentsPrevisions, VuePrevisions>;
+  'national.page': Signature<ChoixNational, VueNational>;
   // The host's file commands, only inside the desktop window.
   save_backup: Signature<{ contenu: string; horodatage: string; motif: string }, unknown>;
   open_backup_folder: Signature<Rien, unknown>;
@@ -320,6 +324,8 @@ export const NOMS_COMMANDES = [
   'carte.retirerFond',
   'carte.importerContour',
   'carte.retirerContour',
+  'previsions.page',
+  'national.page',
   'save_backup',
   'open_backup_folder',
   'save_report_csv',

@@ -25,6 +25,8 @@ import { Qualite } from './qualite/Qualite';
 import { Logistique } from './logistique/Logistique';
 import { Transformation } from './transformation/Transformation';
 import { Utilisateurs } from './utilisateurs/Utilisateurs';
+import { PagePrevisions } from './previsions/PagePrevisions';
+import { PageNational } from './national/PageNational';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -69,4 +71,6 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   logistique: Logistique,
   transformation: Transformation,
   utilisateurs: Utilisateurs,
+  previsions: PagePrevisions,
+  national: PageNational,
 };
