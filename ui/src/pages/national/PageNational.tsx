@@ -22,7 +22,7 @@ function Choix({ libelle, valeur, tous, options, onChoix }: { libelle: string; v
   return (
     <label class="nationalChoix">
       <span>{libelle}</span>
-      <select value={valeur} onChange={(e) => onChoix((e.target as HTMLSelectElement).value)}>
+      <select aria-label={libelle} value={valeur} onChange={(e) => onChoix((e.target as HTMLSelectElement).value)}>
         <option value="">{tous}</option>
         {options.map((o) => (
           <option key={o} value={o}>
