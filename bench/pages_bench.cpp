@@ -18,21 +18,30 @@ constexpr std::string_view pages[] = {
     "pisciculteurs", "fermes",       "bassins",      "lots",       "echantillonnages", "eau",            "finances",
     "stocks",        "alimentation", "production",   "meteo",      "carte",            "geniteurs",      "sante",
     "reproduction",  "equipements",  "maintenances", "personnel",  "presences",        "formations",     "qualite",
-    "logistique",    "transformation", "utilisateurs"};
+    "logistique",    "transformation", "utilisateurs", "previsions", "national"};
 
-std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat) {
+// Pages whose choices ask the core again, with a choice made: the view after a filter change.
+struct PageChoisie {
+  std::string_view page, nom, args;
+};
+constexpr PageChoisie pagesChoisies[] = {
+    {"previsions", "curseurs", R"({"onglet":"stocks","baisse":35,"hausse":60})"},
+    {"national", "filtre", R"({"filiere":"silures","region":"Tillabéri","departement":"Kollo"})"}};
+
+std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat,
+                     std::string_view args = "{}") {
   Noyau noyau{store, false};
-  const Reponse r = registre.executer(noyau, commande, "{}");
+  const Reponse r = registre.executer(noyau, commande, args);
   if (!r.ok) etat.SkipWithError(r.texte.c_str());
   return r.texte.size();
 }
 
-void vue(benchmark::State& etat, Taille taille, std::string commande) {
+void vue(benchmark::State& etat, Taille taille, std::string commande, std::string args) {
   Registre registre;
   enregistrerCommandes(registre);
   auto store = ouvrir(fichierJeu(taille));
   afficher(registre, *store, commande, etat);  // the tables parsed once, as after the frame's start
-  for (auto _ : etat) benchmark::DoNotOptimize(afficher(registre, *store, commande, etat));
+  for (auto _ : etat) benchmark::DoNotOptimize(afficher(registre, *store, commande, etat, args));
 }
 
 // A new registry each time: the kept page view is gone, the parsed tables stay.
@@ -47,11 +56,11 @@ void calcul(benchmark::State& etat, Taille taille, std::string commande) {
   etat.counters["octets"] = static_cast<double>(octets);
 }
 
-void servi(benchmark::State& etat, Taille taille, std::string commande) {
+void servi(benchmark::State& etat, Taille taille, std::string commande, std::string args) {
   ServeurServi serveur(fichierJeu(taille).parent_path());
   std::size_t octets = serveur.appeler(commande, "{}").size();  // the frame's first reading
   if (octets == 0) etat.SkipWithError("aucune réponse");
-  for (auto _ : etat) octets = serveur.appeler(commande, "{}").size();
+  for (auto _ : etat) octets = serveur.appeler(commande, args).size();
   etat.counters["octets"] = static_cast<double>(octets);
 }
 
@@ -74,14 +83,24 @@ int main(int argc, char** argv) {
     for (auto page : pages) {
       const std::string s(kemora::generateur::texteTaille(t)), base = "page/" + std::string(page) + "/" + s;
       const std::string commande = std::string(page) + ".page";
-      benchmark::RegisterBenchmark((base + "/vue").c_str(), vue, t, commande)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((base + "/vue").c_str(), vue, t, commande, "{}")->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark((base + "/calcul").c_str(), calcul, t, commande)->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((base + "/servi").c_str(), servi, t, commande)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((base + "/servi").c_str(), servi, t, commande, "{}")->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark((base + "/naif").c_str(), naif, t, commande)->Unit(benchmark::kMillisecond);
       comparer(base + "/naif", base + "/vue");
       comparer(base + "/naif", base + "/calcul");
       objectif(base + "/vue", 16);
       objectif(base + "/calcul", 16);
+      objectif(base + "/servi", 30);
+    }
+  for (Taille t : tailles)
+    for (const PageChoisie& p : pagesChoisies) {
+      const std::string s(kemora::generateur::texteTaille(t));
+      const std::string base = "page/" + std::string(p.page) + "-" + std::string(p.nom) + "/" + s;
+      const std::string commande = std::string(p.page) + ".page", args(p.args);
+      benchmark::RegisterBenchmark((base + "/vue").c_str(), vue, t, commande, args)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((base + "/servi").c_str(), servi, t, commande, args)->Unit(benchmark::kMillisecond);
+      objectif(base + "/vue", 16);
       objectif(base + "/servi", 30);
     }
   return executer(argc, argv);
