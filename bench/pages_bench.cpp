@@ -8,6 +8,8 @@
 #include "bench/commun/jeux.hpp"
 #include "bench/commun/rapport.hpp"
 #include "bench/commun/servi.hpp"
+#include "core/oversight/national/registres.hpp"
+#include "core/oversight/previsions/previsions.hpp"
 #include "core/registre/registre.hpp"
 
 namespace kemora::banc {
@@ -74,6 +76,15 @@ void naif(benchmark::State& etat, Taille taille, std::string commande) {
   }
 }
 
+// Pages that keep their groups with Store::garder: the groups built again from the parsed
+// tables, as after a change of one of them (the kept view's "calcul" keeps them).
+template <class Calcul>
+void regroupement(benchmark::State& etat, Taille taille, Calcul calcul) {
+  auto store = ouvrir(fichierJeu(taille));
+  calcul(*store);  // the tables parsed once
+  for (auto _ : etat) benchmark::DoNotOptimize(calcul(*store));
+}
+
 }  // namespace
 }  // namespace kemora::banc
 
@@ -103,5 +114,14 @@ int main(int argc, char** argv) {
       objectif(base + "/vue", 16);
       objectif(base + "/servi", 30);
     }
+  for (Taille t : tailles) {
+    const std::string s(kemora::generateur::texteTaille(t));
+    benchmark::RegisterBenchmark(("page/previsions/" + s + "/groupes").c_str(), regroupement<kemora::previsions::Simulations (*)(kemora::Store&)>, t,
+                                 &kemora::previsions::lireSimulations)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("page/national/" + s + "/groupes").c_str(), regroupement<kemora::national::Registres (*)(kemora::Store&)>, t,
+                                 &kemora::national::lireRegistres)->Unit(benchmark::kMillisecond);
+    objectif("page/previsions/" + s + "/groupes", 16);
+    objectif("page/national/" + s + "/groupes", 16);
+  }
   return executer(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cctype>
 #include <memory>
 #include <stdexcept>
 
@@ -74,15 +75,38 @@ const icu::Collator& collateurFr() {
   return *c;
 }
 
+bool ascii(std::string_view t) {
+  for (char c : t)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string minusculesUnicode(std::string_view t) {
+  // Most names are plain ASCII: lowered without the round trip through UTF-16.
+  if (ascii(t)) return minusculesFr(t);
   icu::UnicodeString u = enUnicode(t);
   u.toLower(icu::Locale::getFrench());
   return enUtf8(u);
 }
 
 std::string replierLieu(std::string_view t) {
+  if (ascii(t)) {
+    std::string r;
+    r.reserve(t.size());
+    bool blanc = false;
+    for (char c : t) {
+      if (c == '\'' || std::isspace(static_cast<unsigned char>(c))) {
+        blanc = true;
+        continue;
+      }
+      if (blanc && !r.empty()) r += ' ';
+      blanc = false;
+      r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return r;
+  }
   UErrorCode e = U_ZERO_ERROR;
   const icu::UnicodeString d = decomposition().normalize(enUnicode(t), e);
   if (U_FAILURE(e)) return minusculesFr(t);
