@@ -28,6 +28,7 @@
 #include "core/support/transformation/transformation.hpp"
 #include "core/support/utilisateurs/utilisateurs.hpp"
 #include "core/api/sauvegarde.hpp"
+#include "core/oversight/decision/decision.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
 
@@ -64,6 +65,7 @@ void enregistrerCommandes(Registre& registre) {
   enregistrerCommandesSauvegarde(registre);
   meteo::enregistrerCommandes(registre);
   carte::enregistrerCommandes(registre);
+  decision::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -15,6 +15,7 @@ import type { ChoixLotRecolte, VueRecoltes } from './pages/recoltes/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
 import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './pages/meteo/types';
+import type { VueDecision } from './pages/decision/types';
 import type { TablesDeReference } from './references';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
 import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
@@ -155,6 +156,7 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'carte.retirerFond': Signature<{ cle: string }, { fonds: VueCarte['fonds']; choix: ChoixFonds }>;
   'carte.importerContour': Signature<{ nom: string; taille: number; contenu: string }, VueCartePagee & { code: string }>;
   'carte.retirerContour': Signature<{ code: string }, VueCartePagee>;
+  'decision.page': Signature<Rien, VueDecision>;
   // The host's file commands, only inside the desktop window.
   save_backup: Signature<{ contenu: string; horodatage: string; motif: string }, unknown>;
   open_backup_folder: Signature<Rien, unknown>;
@@ -320,6 +322,7 @@ export const NOMS_COMMANDES = [
   'carte.retirerFond',
   'carte.importerContour',
   'carte.retirerContour',
+  'decision.page',
   'save_backup',
   'open_backup_folder',
   'save_report_csv',
