@@ -28,6 +28,7 @@
 #include "core/support/transformation/transformation.hpp"
 #include "core/support/utilisateurs/utilisateurs.hpp"
 #include "core/api/sauvegarde.hpp"
+#include "core/oversight/conseiller/conseiller.hpp"
 #include "core/oversight/decision/decision.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
@@ -66,6 +67,7 @@ void enregistrerCommandes(Registre& registre) {
   meteo::enregistrerCommandes(registre);
   carte::enregistrerCommandes(registre);
   decision::enregistrerCommandes(registre);
+  conseiller::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora
