@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/oversight/alertes/alertes.hpp"
 #include "core/production/figures/contexte.hpp"
 #include "core/registre/pagination.hpp"
 #include "core/store/cles.hpp"
@@ -11,14 +12,16 @@ namespace kemora::conseiller {
 
 namespace {
 
-// The view with the versions of the tables and the day it was computed for.
+// The view with the versions of the tables, the day and the alert list it was computed from.
 struct Gardee {
   std::vector<std::uint64_t> versions;
   std::string jour;
+  std::shared_ptr<const std::vector<Alerte>> alertes;
   std::shared_ptr<const json::object> vue;
 };
 
-// Every table an item reads: the three sources, the hatchery and the production figures.
+// Every table an item reads besides the alert engine's (kept on its own): the three sources,
+// the hatchery and the production figures.
 std::vector<std::string_view> tablesLues() {
   std::vector<std::string_view> cles{cle("qualite"), cle("logistique"), cle("transformation"), cle("reproduction")};
   for (std::string_view t : tablesProduction) cles.push_back(cle(t));
@@ -35,8 +38,9 @@ void enregistrerCommandes(Registre& registre) {
     versions.reserve(cles.size());
     for (std::string_view c : cles) versions.push_back(s.compteur(c));
     std::string jour = dateDuJour(s.horloge());
-    if (!gardee->vue || gardee->versions != versions || gardee->jour != jour)
-      *gardee = {std::move(versions), std::move(jour), std::make_shared<const json::object>(vue(s))};
+    auto alertes = alertesDuJour(s);
+    if (!gardee->vue || gardee->versions != versions || gardee->jour != jour || gardee->alertes != alertes)
+      *gardee = {std::move(versions), std::move(jour), std::move(alertes), std::make_shared<const json::object>(vue(s))};
     Pagination p;
     p.filtres = {"priorite"};
     return paginer(*gardee->vue, argumentsPagination(args), p);

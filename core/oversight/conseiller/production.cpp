@@ -1,5 +1,6 @@
-// The advisor's production items: hatching rate, mean recent growth, mean conversion index and
+// The advisor's production items: every alert of the engine with the advice of its domain, hatching rate, mean recent growth, mean conversion index and
 // cumulative losses, each from the production figures every other page shows.
+#include "core/oversight/alertes/alertes.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/registre/statuts.hpp"
@@ -83,6 +84,8 @@ void lots(const ContexteProduction& ctx, std::vector<Conseil>& liste) {
 
 std::vector<Conseil> conseilsProduction(Store& store) {
   std::vector<Conseil> liste;
+  for (const Alerte& a : *alertesDuJour(store))
+    liste.push_back({"alerte-" + a.id, a.priorite, a.domaine, a.titre, a.detail, std::string(recommandationParDomaine(a.domaine))});
   eclosion(store, liste);
   lots(*contexteProduction(store), liste);
   return liste;

@@ -1,5 +1,6 @@
 // The advisor's page: the counters over every item, the three sources with their state, and the
 // items as rows the page filters by priority.
+#include "core/oversight/alertes/alertes.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/production/figures/contexte.hpp"
 #include "core/registre/vue_registre.hpp"
@@ -41,10 +42,6 @@ json::object vue(Store& store) {
   json::array chips;
   for (const Source& s : sources)
     chips.push_back(json::object{{"titre", s.titre}, {"lignes", s.lignes->size()}, {"illisible", s.illisible}});
-  // The production tables are read leniently: a damaged one reads as empty, and the page says so.
-  json::array registresIllisibles;
-  for (std::string_view t : {"lots", "sante", "echantillonnages", "distributions", "reproduction"})
-    if (store.estEndommagee(cle(t))) registresIllisibles.emplace_back(avertissementRegistreIllisible(cle(t)));
 
   json::object vue;
   vue["compteurs"] = json::object{{"urgent", afficherCompte(parPriorite[0])},
@@ -57,7 +54,8 @@ json::object vue(Store& store) {
                              : json::value("Format de stockage non reconnu : " + illisibles +
                                            ". Ces données sont exclues des conseils. Aucun enregistrement n'a été "
                                            "modifié.");
-  vue["registresIllisibles"] = std::move(registresIllisibles);
+  // The production tables (all read by the alert engine too) are read leniently: the page names a damaged one.
+  vue["registresIllisibles"] = registresIllisiblesAlertes(store);
   vue["lignes"] = std::move(lignes);
   return vue;
 }

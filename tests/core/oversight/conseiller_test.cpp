@@ -2,7 +2,9 @@
 // the fallbacks, and its page (counters, filter, sources).
 #include <gtest/gtest.h>
 
+#include "core/oversight/alertes/alertes.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
+#include "core/store/dates.hpp"
 #include "tests/support/registres_test.hpp"
 
 namespace kemora::test {
@@ -84,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
 class Conseiller : public AvecCommandes {
  protected:
   std::vector<Conseil> production() { return conseiller::conseilsProduction(*store); }
+  // The production item of a rule, or an empty one.
+  Conseil item(std::string_view id) {
+    for (auto& c : production())
+      if (c.id == id) return c;
+    return {};
+  }
+  std::string ids() {
+    std::string r;
+    const json::value page = appeler("conseiller.page");
+    for (const auto& l : page.at("lignes").as_array()) r += std::string(l.at("id").as_string()) + " ";
+    return r;
+  }
   static json::object ponte(int oeufs, int larves, std::string_view issue = "Réussie") {
     static int n = 0;
     return json::object{{"id", "p" + std::to_string(++n)}, {"issue", issue}, {"nbOeufs", oeufs}, {"nbLarves", larves}};
@@ -110,10 +124,7 @@ TEST_P(Eclosion, SeuilDeCinquantePourCentSurTroisPontes) {
   json::array pontes{ponte(5000, 0, "En attente"), ponte(0, 0)};  // neither is counted
   for (auto [o, l] : GetParam().pontes) pontes.push_back(ponte(o, l));
   stocker("reproduction", pontes);
-  std::string titre;
-  for (const auto& c : production())
-    if (c.id == "eclosion") titre = c.titre;
-  EXPECT_EQ(titre, GetParam().titre);
+  EXPECT_EQ(item("eclosion").titre, GetParam().titre);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,20 +139,58 @@ TEST_F(Conseiller, PertesCumuleesCommeLesFiguresDesLots) {
   stocker("lots", json::array{lot("l1", "En cours", 600), lot("l2", "Terminé", 400)});
   stocker("sante", json::array{sante("l1", "Réalisé", 150), sante("l2", "Réalisé", 60), sante("l1", "Planifié", 500),
                                sante("g1", "Réalisé", 900, "Géniteur"), sante("inconnu", "Réalisé", 900)});
-  std::vector<Conseil> items = production();
-  ASSERT_EQ(items.size(), 1u) << resume(items);
-  EXPECT_EQ(items[0].titre, "Pertes cumulées : 21 % des poissons empoissonnés");
-  EXPECT_EQ(items[0].explication, "210 mort(s) enregistrée(s) pour 1\u202F000 poisson(s) empoissonné(s).");
+  const Conseil survie = item("survie");
+  EXPECT_EQ(survie.priorite, "Attention");
+  EXPECT_EQ(survie.titre, "Pertes cumulées : 21 % des poissons empoissonnés");
+  EXPECT_EQ(survie.explication, "210 mort(s) enregistrée(s) pour 1\u202F000 poisson(s) empoissonné(s).");
 
   // 200 dead of 1 000 is not above the 20 % bound.
   stocker("sante", json::array{sante("l1", "Réalisé", 140), sante("l2", "Réalisé", 60)});
-  EXPECT_EQ(resume(production()), "");
+  EXPECT_EQ(item("survie").id, "");
+}
+
+TEST_F(Conseiller, MagasinVideOuSeulementDesPisciculteurs) {
+  EXPECT_EQ(ids(), "vide ");
+  stocker("pisciculteurs", json::array{json::object{{"id", "p1"}, {"code", "PIS-0001"}, {"nom", "Maïga"}}});
+  EXPECT_EQ(ids(), "alerte-sauvegarde ");
+  const json::value l = appeler("conseiller.page").at("lignes").at(0);
+  EXPECT_EQ(l.at("titre").as_string(), "Aucune sauvegarde des données");
+  EXPECT_EQ(l.at("recommandation").as_string(), recommandationParDomaine(l.at("domaine").as_string()));
+}
+
+// The kept page follows a write of one of its sources.
+TEST_F(Conseiller, PageGardeeSuitSesSources) {
+  EXPECT_EQ(ids(), "vide ");
+  ASSERT_TRUE(store->validerEcritures({Ecriture::ajouter(std::string(cle("qualite")),
+                                                         json::object{{"id", "q1"}, {"resultat", "Non conforme"}})})
+                  .ok);
+  EXPECT_EQ(ids(), "qualite-nc alerte-sauvegarde ");
+}
+
+// Every alert of the engine, in its order, with the advice of its domain.
+TEST_F(Conseiller, ToutesLesAlertesReprises) {
+  stocker("lots", json::array{lot("l1", "En cours", 100), lot("l2", "En cours", 100)});
+  stocker("sante", json::array{sante("l1", "Planifié", 0)});
+  const auto alertes = calculerAlertes(*store, dateDuJour(store->horloge()));
+  ASSERT_GE(alertes.size(), 2u);
+  std::vector<Conseil> reprises;
+  for (auto& c : production())
+    if (c.id.starts_with("alerte-")) reprises.push_back(c);
+  ASSERT_EQ(reprises.size(), alertes.size());
+  for (std::size_t i = 0; i < alertes.size(); ++i) {
+    EXPECT_EQ(reprises[i].id, "alerte-" + alertes[i].id);
+    EXPECT_EQ(reprises[i].priorite, alertes[i].priorite);
+    EXPECT_EQ(reprises[i].titre, alertes[i].titre);
+    EXPECT_EQ(reprises[i].explication, alertes[i].detail);
+    EXPECT_EQ(reprises[i].recommandation, recommandationParDomaine(alertes[i].domaine));
+  }
 }
 
 TEST_F(Conseiller, PageCompteursFiltreEtSources) {
   stocker("qualite", json::array{champ("resultat", "Non conforme")});
   stocker("logistique", json::array{champ("statut", "Planifiée"), champ("statut", "En cours ")});
-  stocker("lots", json::array{lot("l1", "En cours", 10)});
+  stocker("lots", json::array{lot("l1", "Terminé", 10)});
+  ASSERT_TRUE(store->ecrireTextes({{std::string(cleSauvegardeDerniere), "2025-06-13T18:00:00.000Z"}}));
   const json::object v = appeler("conseiller.page").as_object();
   EXPECT_EQ(v.at("compteurs").at("urgent").as_string(), "1");
   EXPECT_EQ(v.at("compteurs").at("attention").as_string(), "1");
