@@ -16,6 +16,7 @@ import type { Demarrage, EtatCadre, Structure } from './types';
 import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
 import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './pages/meteo/types';
 import type { VueDecision } from './pages/decision/types';
+import type { VueConseiller } from './pages/conseiller/types';
 import type { TablesDeReference } from './references';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
 import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
@@ -75,6 +76,8 @@ export interface VuesRegistres {
   utilisateurs: unknown;
 }
 export type PageRegistre = keyof VuesRegistres;
+// Pages whose rows come a window at a time like a register's, without its writes.
+export type PagePagee = PageRegistre | 'conseiller';
 
 // The actions a register's rows run on their record (PageRegistreMetier's actionsLigne).
 export type ActionLigne = 'maintenances.avancer' | 'utilisateurs.suspendre' | 'utilisateurs.reactiver';
@@ -157,6 +160,7 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'carte.importerContour': Signature<{ nom: string; taille: number; contenu: string }, VueCartePagee & { code: string }>;
   'carte.retirerContour': Signature<{ code: string }, VueCartePagee>;
   'decision.page': Signature<Rien, VueDecision>;
+  'conseiller.page': Signature<ArgumentsPage, VueConseiller & VuePagee>;
   // The host's file commands, only inside the desktop window.
   save_backup: Signature<{ contenu: string; horodatage: string; motif: string }, unknown>;
   open_backup_folder: Signature<Rien, unknown>;
@@ -323,6 +327,7 @@ export const NOMS_COMMANDES = [
   'carte.importerContour',
   'carte.retirerContour',
   'decision.page',
+  'conseiller.page',
   'save_backup',
   'open_backup_folder',
   'save_report_csv',

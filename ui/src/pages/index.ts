@@ -26,6 +26,7 @@ import { Logistique } from './logistique/Logistique';
 import { Transformation } from './transformation/Transformation';
 import { Utilisateurs } from './utilisateurs/Utilisateurs';
 import { PageDecision } from './decision/PageDecision';
+import { PageConseiller } from './conseiller/PageConseiller';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -71,4 +72,5 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   transformation: Transformation,
   utilisateurs: Utilisateurs,
   decision: PageDecision,
+  'conseiller-intelligent': PageConseiller,
 };
