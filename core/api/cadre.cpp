@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/commerce/ventes/encaissements.hpp"
+#include "core/oversight/alertes/alertes.hpp"
 #include "core/production/recoltes/recoltes.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/store/cles.hpp"
@@ -65,9 +66,10 @@ namespace {
 json::object etatCadre(Noyau& noyau) {
   return json::object{
       {"structure", structure::lire(noyau.store)},
-      // Alerts above "Information" for the menu badge: the real count of the alert engine, which does
-      // not exist yet, so there is none to count; the engine's count replaces this zero when it lands.
-      {"alertesASuivre", 0},
+      // Alerts above "Information" for the menu badge, kept by the engine until a table it reads
+      // changes; a register it cannot read makes the badge say the count is incomplete.
+      {"alertesASuivre", alertesASuivre(*alertesDuJour(noyau.store))},
+      {"alertesIncompletes", !registresIllisiblesAlertes(noyau.store).empty()},
   };
 }
 }  // namespace

@@ -28,6 +28,8 @@
 #include "core/support/transformation/transformation.hpp"
 #include "core/support/utilisateurs/utilisateurs.hpp"
 #include "core/api/sauvegarde.hpp"
+#include "core/oversight/conseiller/conseiller.hpp"
+#include "core/oversight/decision/decision.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
 #include "core/oversight/previsions/previsions.hpp"
@@ -68,6 +70,8 @@ void enregistrerCommandes(Registre& registre) {
   carte::enregistrerCommandes(registre);
   previsions::enregistrerCommandes(registre);
   national::enregistrerCommandes(registre);
+  decision::enregistrerCommandes(registre);
+  conseiller::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

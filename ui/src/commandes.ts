@@ -15,6 +15,8 @@ import type { ChoixLotRecolte, VueRecoltes } from './pages/recoltes/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
 import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './pages/meteo/types';
+import type { VueDecision } from './pages/decision/types';
+import type { VueConseiller } from './pages/conseiller/types';
 import type { TablesDeReference } from './references';
 import type { ArgumentsPrevisions, VuePrevisions } from './pages/previsions/types';
 import type { ChoixNational, VueNational } from './pages/national/types';
@@ -76,6 +78,8 @@ export interface VuesRegistres {
   utilisateurs: unknown;
 }
 export type PageRegistre = keyof VuesRegistres;
+// Pages whose rows come a window at a time like a register's, without its writes.
+export type PagePagee = PageRegistre | 'conseiller';
 
 // The actions a register's rows run on their record (PageRegistreMetier's actionsLigne).
 export type ActionLigne = 'maintenances.avancer' | 'utilisateurs.suspendre' | 'utilisateurs.reactiver';
@@ -159,6 +163,8 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'carte.retirerContour': Signature<{ code: string }, VueCartePagee>;
   'previsions.page': Signature<ArgumentsPrevisions, VuePrevisions>;
   'national.page': Signature<ChoixNational, VueNational>;
+  'decision.page': Signature<Rien, VueDecision>;
+  'conseiller.page': Signature<ArgumentsPage, VueConseiller & VuePagee>;
   // The host's file commands, only inside the desktop window.
   save_backup: Signature<{ contenu: string; horodatage: string; motif: string }, unknown>;
   open_backup_folder: Signature<Rien, unknown>;
@@ -326,6 +332,8 @@ export const NOMS_COMMANDES = [
   'carte.retirerContour',
   'previsions.page',
   'national.page',
+  'decision.page',
+  'conseiller.page',
   'save_backup',
   'open_backup_folder',
   'save_report_csv',

@@ -9,6 +9,10 @@
 
 namespace kemora::ventes {
 
+// The receipts a sale's payment state counts: objects with text ids and a whole amount above 0.
+// The sales page and the alerts read receipts through it, so their unpaid figures agree.
+bool encaissementValide(const json::object& e);
+
 // A payment journal left by an earlier version or a restored backup: the receipt and the income
 // it holds are put first in their tables unless already there, then the key is removed, in one
 // commit. Answers the stop text when it cannot be replayed (the journal then stays).

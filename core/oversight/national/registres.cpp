@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "core/oversight/lecture/lecture.hpp"
+#include "core/oversight/transformation/rendement.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/oversight/national/national.hpp"
 #include "core/production/figures/etat_lot.hpp"
 #include "core/registre/statuts.hpp"
@@ -17,12 +18,12 @@ namespace kemora::national {
 namespace {
 
 double positif(const json::object& f, std::string_view champ) {
-  return std::max(0.0, nombreLu(f.if_contains(champ)).value_or(0));
+  return std::max(0.0, quantiteLue(f.if_contains(champ)).value_or(0));
 }
 
 Lieu lieuDe(const json::object& f, bool avecDepartement, const std::vector<std::string>& regionsPliees) {
-  Lieu l{replierLieu(texteNet(f, "region")), avecDepartement ? replierLieu(texteNet(f, "departement")) : std::string(),
-         replierLieu(texteNet(f, "commune"))};
+  Lieu l{replierLieu(texteChamp(f, "region")), avecDepartement ? replierLieu(texteChamp(f, "departement")) : std::string(),
+         replierLieu(texteChamp(f, "commune"))};
   const auto it = std::find(regionsPliees.begin(), regionsPliees.end(), l.region);
   if (!l.region.empty() && it != regionsPliees.end()) l.rangRegion = static_cast<int>(it - regionsPliees.begin());
   return l;
@@ -50,8 +51,7 @@ std::string libelleUnite(std::string_view unite) {
   if (u == "t" || u == "tonne" || u == "tonnes") return "tonnes";
   if (u == "sac" || u == "sacs") return "sacs";
   if (u == "kg") return "kg";
-  while (!unite.empty() && std::isspace(static_cast<unsigned char>(unite.front()))) unite.remove_prefix(1);
-  while (!unite.empty() && std::isspace(static_cast<unsigned char>(unite.back()))) unite.remove_suffix(1);
+  unite = sansEspaces(unite);
   return unite.empty() ? "unité non renseignée" : std::string(unite);
 }
 
@@ -72,12 +72,12 @@ Registres lireRegistres(Store& store) {
   r.pisciculteurs.reserve(r.pisciculteursLus->size());
   for (const auto& v : *r.pisciculteursLus) {
     const json::object& p = v.get_object();
-    r.pisciculteurs.push_back({lieuDe(p, false, regionsPliees), texteNet(p, "commune")});
+    r.pisciculteurs.push_back({lieuDe(p, false, regionsPliees), sansEspaces(texteChamp(p, "commune"))});
   }
   r.fermes.reserve(r.fermesLues->size());
   for (const auto& v : *r.fermesLues) {
     const json::object& f = v.get_object();
-    r.fermes.push_back({lieuDe(f, true, regionsPliees), texteNet(f, "departement"), texteNet(f, "commune"),
+    r.fermes.push_back({lieuDe(f, true, regionsPliees), sansEspaces(texteChamp(f, "departement")), sansEspaces(texteChamp(f, "commune")),
                         positif(f, "superficie")});
   }
   // The vectors are complete: their addresses no longer move.
@@ -88,8 +88,8 @@ Registres lireRegistres(Store& store) {
     if (auto id = texteChamp((*r.fermesLues)[i].get_object(), "id"); !id.empty())
       lieuParFerme.try_emplace(id, &r.fermes[i].lieu);
   auto lieu = [&](const json::object& f) -> const Lieu* {
-    if (auto it = lieuParFerme.find(texteNet(f, "fermeId")); it != lieuParFerme.end()) return it->second;
-    if (auto it = lieuParPisciculteur.find(texteNet(f, "pisciculteurId")); it != lieuParPisciculteur.end())
+    if (auto it = lieuParFerme.find(sansEspaces(texteChamp(f, "fermeId"))); it != lieuParFerme.end()) return it->second;
+    if (auto it = lieuParPisciculteur.find(sansEspaces(texteChamp(f, "pisciculteurId"))); it != lieuParPisciculteur.end())
       return it->second;
     return nullptr;
   };
@@ -99,7 +99,7 @@ Registres lireRegistres(Store& store) {
   std::unordered_map<std::string_view, std::string> especeParLot;
   for (const auto& v : r.ctx->lots()) {
     const json::object& lot = v.get_object();
-    const std::string_view espece = texteNet(lot, "espece");
+    const std::string_view espece = sansEspaces(texteChamp(lot, "espece"));
     std::string pli = replierLieu(espece);
     if (auto id = texteChamp(lot, "id"); !id.empty()) especeParLot.try_emplace(id, pli);
     if (!espece.empty() && classes.try_emplace(pli, r.especesDesLots.size()).second)
@@ -115,11 +115,11 @@ Registres lireRegistres(Store& store) {
   for (const auto& v : *r.recoltesLues) {
     const json::object& h = v.get_object();
     Recolte rec{lieu(h)};
-    if (auto it = especeParLot.find(texteNet(h, "lotId")); it != especeParLot.end()) {
+    if (auto it = especeParLot.find(sansEspaces(texteChamp(h, "lotId"))); it != especeParLot.end()) {
       rec.aUnLot = true;
       rec.especePli = it->second;
     }
-    const std::string_view produit = texteNet(h, "produit");
+    const std::string_view produit = sansEspaces(texteChamp(h, "produit"));
     rec.groupe = groupes.rang((produit.empty() ? std::string("Produit non renseigné") : std::string(produit)) + " · " +
                               libelleUnite(texteChamp(h, "unite")));
     rec.quantite = positif(h, "quantite");
@@ -129,10 +129,10 @@ Registres lireRegistres(Store& store) {
   r.lignesStock = r.stocksLus->size();
   for (const auto& v : *r.stocksLus) {
     const json::object& s = v.get_object();
-    const double seuil = nombreLu(s.if_contains("seuilAlerte")).value_or(0);
-    const double quantite = nombreLu(s.if_contains("quantite")).value_or(0);
+    const double seuil = quantiteLue(s.if_contains("seuilAlerte")).value_or(0);
+    const double quantite = quantiteLue(s.if_contains("quantite")).value_or(0);
     if (seuil <= 0 || quantite > seuil) continue;
-    const std::string_view produit = texteNet(s, "produit");
+    const std::string_view produit = sansEspaces(texteChamp(s, "produit"));
     r.alertesStock.push_back({produit.empty() ? "Produit non renseigné" : std::string(produit),
                               afficherNombre(quantite), afficherNombre(seuil), libelleUnite(texteChamp(s, "unite"))});
   }

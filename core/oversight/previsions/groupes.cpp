@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "core/oversight/lecture/lecture.hpp"
+#include "core/oversight/transformation/rendement.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/textes.hpp"
 
@@ -51,8 +52,8 @@ std::vector<LigneQuantite> lignesDeFiches(const Fiches& fiches, std::string_view
   std::vector<LigneQuantite> lignes;
   lignes.reserve(fiches.size());
   for (const json::object* f : fiches) {
-    LigneQuantite l{texteNet(*f, champNom), texteChamp(*f, "unite"), nombreLu(f->if_contains("quantite"))};
-    if (seuils) l.seuil = std::max(0.0, nombreLu(f->if_contains("seuilAlerte")).value_or(0));
+    LigneQuantite l{sansEspaces(texteChamp(*f, champNom)), texteChamp(*f, "unite"), quantiteLue(f->if_contains("quantite"))};
+    if (seuils) l.seuil = std::max(0.0, quantiteLue(f->if_contains("seuilAlerte")).value_or(0));
     lignes.push_back(l);
   }
   return lignes;
@@ -73,15 +74,15 @@ std::vector<GroupeSimulation> grouperQuantites(std::span<const LigneQuantite> li
 std::vector<GroupeTransformation> grouperTransformations(const Fiches& lignes) {
   Regroupement<GroupeTransformation> r;
   for (const json::object* f : lignes) {
+    // The analysis pages' one reading of a usable line, here in an allowed unit as typed.
     const std::string_view unite = texteChamp(*f, "unite");
-    const auto entree = nombreLu(f->if_contains("quantiteEntree"));
-    const auto sortie = nombreLu(f->if_contains("quantiteSortie"));
-    if (!unitePermise(unite) || !entree || !sortie || *entree <= 0 || *sortie < 0) continue;
-    std::string_view nom = texteNet(*f, "produitFini");
-    if (nom.empty()) nom = texteNet(*f, "matiere");
+    const auto q = quantitesUtilisables(*f);
+    if (!q || !unitePermise(unite)) continue;
+    std::string_view nom = sansEspaces(texteChamp(*f, "produitFini"));
+    if (nom.empty()) nom = sansEspaces(texteChamp(*f, "matiere"));
     GroupeTransformation& g = r.groupe(nom, unite, "Produit non renseigné");
-    g.entree += *entree;
-    g.sortie += *sortie;
+    g.entree += q->entree;
+    g.sortie += q->sortie;
     ++g.nombre;
   }
   return std::move(r).trier();

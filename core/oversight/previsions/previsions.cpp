@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/oversight/lecture/lecture.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/production/figures/etat_lot.hpp"
 #include "core/registre/arguments.hpp"
 #include "core/registre/pagination.hpp"
@@ -95,7 +95,7 @@ Simulations lireSimulations(Store& store) {
     static const Fiches aucune;
     const EtatLot etat = texteChamp(*lot, "id").empty() ? etatDuLot(*lot, aucune, aucune, aucune, aucune)
                                                          : etatDuLot(*ctx, *lot);
-    biomasse.push_back({texteNet(*lot, "espece"), "kg", arrondi2(etat.biomasse)});
+    biomasse.push_back({sansEspaces(texteChamp(*lot, "espece")), "kg", arrondi2(etat.biomasse)});
   }
   s.biomasse = grouperQuantites(biomasse);
   return s;

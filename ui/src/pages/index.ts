@@ -27,6 +27,8 @@ import { Transformation } from './transformation/Transformation';
 import { Utilisateurs } from './utilisateurs/Utilisateurs';
 import { PagePrevisions } from './previsions/PagePrevisions';
 import { PageNational } from './national/PageNational';
+import { PageDecision } from './decision/PageDecision';
+import { PageConseiller } from './conseiller/PageConseiller';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -73,4 +75,6 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   utilisateurs: Utilisateurs,
   previsions: PagePrevisions,
   national: PageNational,
+  decision: PageDecision,
+  'conseiller-intelligent': PageConseiller,
 };

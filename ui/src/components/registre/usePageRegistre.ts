@@ -4,13 +4,13 @@
 // sent along so the answer is the window the page shows.
 // Usage: const { vue, erreur, suite, remplacer, argumentsPage } = usePageRegistre<VueLots>('lots', { recherche, filtres });
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { appeler, type ArgumentsPage, type PageRegistre, type VuePagee } from '../../commandes';
+import { appeler, type ArgumentsPage, type PagePagee, type VuePagee } from '../../commandes';
 
 export const FENETRE = 200;
 
 type Criteres = Omit<ArgumentsPage, 'debut' | 'nombre'>;
 
-export function usePageRegistre<V extends { lignes: unknown[] }>(page: PageRegistre, criteres: Criteres) {
+export function usePageRegistre<V extends { lignes: unknown[] }>(page: PagePagee, criteres: Criteres) {
   const [vue, setVue] = useState<(V & VuePagee) | null>(null);
   const [erreur, setErreur] = useState('');
   const [version, setVersion] = useState(0);

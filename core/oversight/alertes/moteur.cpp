@@ -1,0 +1,127 @@
+// The alert engine: the rules in their fixed order, the backup rule, the stable sort by priority,
+// and the list kept until a table it reads changes.
+#include <algorithm>
+
+#include "core/oversight/alertes/regles.hpp"
+#include "core/registre/statuts.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
+
+namespace kemora {
+
+namespace json = boost::json;
+
+const std::vector<std::string_view> tablesAlertes{"bassins",      "lots",        "geniteurs",    "sante",
+                                                  "echantillonnages", "eau",     "reproduction", "distributions",
+                                                  "production",   "stocks",      "ventes",       "encaissements",
+                                                  "maintenances"};
+
+namespace alertes {
+
+Donnees::Donnees(Store& store, std::string_view j)
+    : jour(j),
+      ctx(contexteProduction(store)),
+      geniteurs(store.lireTable(cle("geniteurs"))),
+      eau(store.lireTable(cle("eau"))),
+      reproduction(store.lireTable(cle("reproduction"))),
+      stocks(store.lireTableControlee(cle("stocks")).lignes),
+      encaissements(store.lireTableControlee(cle("encaissements")).lignes),
+      maintenances(store.lireTableControlee(cle("maintenances")).lignes),
+      geniteursParId(indexParId(*geniteurs)) {
+  for (const auto& v : ctx->lots()) {
+    const json::object& lot = v.get_object();
+    if (memeStatut(texteChamp(lot, "statut"), "En cours")) lotsEnCours.emplace_back(&lot, etatDuLot(*ctx, lot));
+  }
+}
+
+namespace {
+
+// Rules 1 to 13, in order, before the sort.
+std::vector<Alerte> alertesDesRegistres(Store& store, std::string_view jour) {
+  const Donnees d(store, jour);
+  std::vector<Alerte> a;
+  for (auto regle : {regleEau, regleMortalite, regleRappels, reglePlanifies, regleDelaisAttente, regleDensite,
+                     regleCroissance, regleEclosions, regleSeuilsStock, regleAutonomie, regleSansRation,
+                     regleImpayes, regleMaintenances})
+    regle(d, a);
+  return a;
+}
+
+// At least one record in the store, counted as a backup counts them, without parsing a table.
+bool storeNonVide(Store& store) {
+  for (const std::string& c : store.clesSauvegardees())
+    if (store.nombreElements(c) > 0) return true;
+  return false;
+}
+
+// Rule 14: no backup, or one older than 7 days, of a store that holds something.
+std::optional<Alerte> alerteSauvegarde(Store& store, std::string_view jour, bool nonVide) {
+  if (!nonVide) return std::nullopt;
+  const std::optional<std::string> stamp = store.lireTexte(cleSauvegardeDerniere);
+  // A stamp that does not start with a date counts as no backup, as on the settings panel.
+  const std::optional<int> age = stamp ? ecartJours(std::string_view(*stamp).substr(0, 10), jour) : std::nullopt;
+  const bool aucune = !age;
+  if (!aucune && *age <= 7) return std::nullopt;
+  return Alerte{"sauvegarde",
+                aucune || *age > 30 ? "Attention" : "Information",
+                "Sauvegarde",
+                aucune ? "Aucune sauvegarde des données" : "Dernière sauvegarde il y a " + std::to_string(*age) + " jours",
+                "Paramètres › Données et sauvegardes : sauvegardez, puis copiez le dossier « KEMORA Sauvegardes » sur une "
+                "clé USB",
+                "parametres"};
+}
+
+std::vector<Alerte> calculer(Store& store, std::string_view jour, bool nonVide) {
+  std::vector<Alerte> a = alertesDesRegistres(store, jour);
+  if (auto s = alerteSauvegarde(store, jour, nonVide)) a.push_back(std::move(*s));
+  std::stable_sort(a.begin(), a.end(),
+                   [](const Alerte& x, const Alerte& y) { return rangPriorite(x.priorite) < rangPriorite(y.priorite); });
+  return a;
+}
+
+}  // namespace
+}  // namespace alertes
+
+int rangPriorite(std::string_view priorite) {
+  if (priorite == "Urgent") return 0;
+  if (priorite == "Attention") return 1;
+  return 2;
+}
+
+std::vector<Alerte> calculerAlertes(Store& store, std::string_view aujourdhui) {
+  return alertes::calculer(store, aujourdhui, alertes::storeNonVide(store));
+}
+
+std::shared_ptr<const std::vector<Alerte>> alertesDuJour(Store& store) {
+  const std::string jour = dateDuJour(store.horloge());
+  // The day and whether the store holds anything are part of the name: the backup rule depends on
+  // both, the other rules on the day and the tables below.
+  const bool nonVide = alertes::storeNonVide(store);
+  const std::string nom = "alertes " + jour + (nonVide ? "" : " vide");
+  return store.garder<std::vector<Alerte>>(
+      nom,
+      {cle("bassins"), cle("lots"), cle("geniteurs"), cle("sante"), cle("echantillonnages"), cle("eau"),
+       cle("reproduction"), cle("distributions"), cle("production"), cle("stocks"), cle("ventes"),
+       cle("encaissements"), cle("maintenances"), cleSauvegardeDerniere},
+      [&] { return alertes::calculer(store, jour, nonVide); });
+}
+
+std::size_t alertesASuivre(const std::vector<Alerte>& a) {
+  return static_cast<std::size_t>(
+      std::count_if(a.begin(), a.end(), [](const Alerte& x) { return x.priorite != "Information"; }));
+}
+
+json::array registresIllisiblesAlertes(Store& store) {
+  json::array avertissements;
+  for (std::string_view t : tablesAlertes)
+    if (store.estEndommagee(cle(t))) avertissements.emplace_back(avertissementRegistreIllisible(cle(t)));
+  return avertissements;
+}
+
+json::object versJson(const Alerte& a) {
+  return json::object{{"id", a.id},         {"priorite", a.priorite}, {"domaine", a.domaine},
+                      {"titre", a.titre},   {"detail", a.detail},     {"module", a.module}};
+}
+
+}  // namespace kemora

@@ -1,0 +1,51 @@
+#pragma once
+// What the rules of the alert engine share: the tables read once, the batches in progress with
+// their state, the look-ups by id (internal to the engine).
+#include <boost/json.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/oversight/alertes/alertes.hpp"
+#include "core/production/figures/contexte.hpp"
+#include "core/production/figures/etat_lot.hpp"
+#include "core/store/index.hpp"
+
+namespace kemora::alertes {
+
+struct Donnees {
+  explicit Donnees(Store& store, std::string_view jour);
+
+  std::string jour;
+  std::shared_ptr<const ContexteProduction> ctx;
+  // Batches "En cours" in table order, each with its state computed once.
+  std::vector<std::pair<const boost::json::object*, EtatLot>> lotsEnCours;
+  Lignes geniteurs, eau, reproduction, stocks, encaissements, maintenances;
+  IndexParId geniteursParId;
+};
+
+// Pond name as alerts show it: its nom, "bassin" when the pond is gone.
+std::string nomBassin(const boost::json::object* bassin);
+// Whole days from the date to today, nothing for a date that is not YYYY-MM-DD.
+std::optional<int> joursDepuis(std::string_view date, std::string_view jour);
+
+// Rules 1 to 8 (production), in order.
+void regleEau(const Donnees& d, std::vector<Alerte>& a);
+void regleMortalite(const Donnees& d, std::vector<Alerte>& a);
+void regleRappels(const Donnees& d, std::vector<Alerte>& a);
+void reglePlanifies(const Donnees& d, std::vector<Alerte>& a);
+void regleDelaisAttente(const Donnees& d, std::vector<Alerte>& a);
+void regleDensite(const Donnees& d, std::vector<Alerte>& a);
+void regleCroissance(const Donnees& d, std::vector<Alerte>& a);
+void regleEclosions(const Donnees& d, std::vector<Alerte>& a);
+// Rules 9 to 13 (stocks, feeding, sales, maintenance), in order.
+void regleSeuilsStock(const Donnees& d, std::vector<Alerte>& a);
+void regleAutonomie(const Donnees& d, std::vector<Alerte>& a);
+void regleSansRation(const Donnees& d, std::vector<Alerte>& a);
+void regleImpayes(const Donnees& d, std::vector<Alerte>& a);
+void regleMaintenances(const Donnees& d, std::vector<Alerte>& a);
+
+}  // namespace kemora::alertes
