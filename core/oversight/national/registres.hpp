@@ -57,6 +57,12 @@ struct AlerteStock {
 };
 
 struct Registres {
+  // Places are pointed to inside the vectors: moved, never copied.
+  Registres() = default;
+  Registres(Registres&&) = default;
+  Registres(const Registres&) = delete;
+  Registres& operator=(const Registres&) = delete;
+
   Lignes pisciculteursLus, fermesLues, recoltesLues, stocksLus, transformationsLues;
   std::shared_ptr<const ContexteProduction> ctx;  // the batches, read leniently, with their state
 

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <numeric>
 #include <unordered_set>
 
 #include "core/oversight/national/national.hpp"

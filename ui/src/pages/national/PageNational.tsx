@@ -1,8 +1,7 @@
 // The national dashboard: a territorial view over the local registers. The core folds the
 // registers once per change of their tables; each choice asks it to filter them again.
-import { useEffect, useRef, useState } from 'preact/hooks';
-import { appeler } from '../../commandes';
-import { Bouton, ChargementPage, Panneau, RegistresIllisibles } from '../../components';
+import { useState } from 'preact/hooks';
+import { Bouton, ChargementPage, Panneau, RegistresIllisibles, useDonneesPage } from '../../components';
 import type { ChoixNational, IdFiliere, VueNational } from './types';
 import './national.css';
 
@@ -36,22 +35,7 @@ function Choix({ libelle, valeur, tous, options, onChoix }: { libelle: string; v
 
 export function PageNational() {
   const [choix, setChoix] = useState<ChoixNational>(INITIAL);
-  const [vue, setVue] = useState<VueNational | null>(null);
-  const [erreur, setErreur] = useState('');
-  const [actualisation, setActualisation] = useState(0);
-  const demande = useRef(0);
-
-  useEffect(() => {
-    const numero = ++demande.current;
-    appeler('national.page', choix).then(
-      (v) => {
-        if (numero !== demande.current) return;
-        setVue(v);
-        setErreur('');
-      },
-      (e: Error) => numero === demande.current && setErreur(e.message),
-    );
-  }, [choix, actualisation]);
+  const { donnees: vue, erreur, recharger } = useDonneesPage('national.page', choix);
 
   const changer = (c: Partial<ChoixNational>) => setChoix((avant) => ({ ...avant, ...c }));
 
@@ -104,7 +88,7 @@ export function PageNational() {
             variante="secondaire"
             onClick={() => {
               setChoix((avant) => ({ ...INITIAL, filiere: avant.filiere }));
-              setActualisation((n) => n + 1);
+              recharger();
             }}
           >
             ↻ Actualiser / Réinitialiser

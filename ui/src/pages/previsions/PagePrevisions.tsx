@@ -1,10 +1,11 @@
 // The forecasts page: what-if scenarios on the quantities already recorded. The core keeps the
-// groups until their tables change; a slider or a tab asks it only to scale them again.
-import { useEffect, useRef, useState } from 'preact/hooks';
+// groups until their tables change; a slider or a tab asks it only to scale them again (only the
+// answer to the latest settings is shown).
+import { useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
-import { Bouton, ChargementPage, Panneau, RegistresIllisibles, SuiteLignes } from '../../components';
+import { Bouton, ChargementPage, Panneau, RegistresIllisibles, SuiteLignes, useDonneesPage } from '../../components';
 import { FENETRE } from '../../components/registre/usePageRegistre';
-import type { OngletPrevisions, ValeurScenario, VuePrevisions } from './types';
+import type { OngletPrevisions, ValeurScenario } from './types';
 import './previsions.css';
 
 const ONGLETS: { id: OngletPrevisions; libelle: string; titre: string; description: string }[] = [
@@ -51,36 +52,38 @@ function Valeur({ v }: { v: ValeurScenario }) {
   );
 }
 
+function Curseur({ texte, nom, maximum, valeur, onValeur }: { texte: string; nom: string; maximum: number; valeur: number; onValeur: (v: number) => void }) {
+  return (
+    <label>
+      <span>{texte}</span>
+      <input
+        type="range"
+        min={0}
+        max={maximum}
+        step={5}
+        value={valeur}
+        aria-label={nom}
+        onInput={(e) => onValeur(Number((e.target as HTMLInputElement).value))}
+      />
+    </label>
+  );
+}
+
 export function PagePrevisions() {
-  const [vue, setVue] = useState<VuePrevisions | null>(null);
-  const [erreur, setErreur] = useState('');
   const [baisse, setBaisse] = useState(20);
   const [hausse, setHausse] = useState(20);
   const [onglet, setOnglet] = useState<OngletPrevisions>('production');
-  const [actualisation, setActualisation] = useState(0);
-  // Only the answer to the latest settings is shown, whatever order the answers come in.
-  const demande = useRef(0);
-
-  useEffect(() => {
-    const numero = ++demande.current;
-    appeler('previsions.page', { baisse, hausse, onglet, debut: 0, nombre: FENETRE }).then(
-      (v) => {
-        if (numero !== demande.current) return;
-        setVue(v);
-        setErreur('');
-      },
-      (e: Error) => numero === demande.current && setErreur(e.message),
-    );
-  }, [baisse, hausse, onglet, actualisation]);
+  const [erreurSuite, setErreurSuite] = useState('');
+  const { donnees: vue, erreur: erreurPage, recharger, remplacer } = useDonneesPage('previsions.page', { baisse, hausse, onglet, debut: 0, nombre: FENETRE });
+  const erreur = erreurPage || erreurSuite;
 
   const suite = async () => {
     if (!vue) return;
-    const numero = demande.current;
     try {
       const v = await appeler('previsions.page', { baisse, hausse, onglet, debut: vue.lignes.length, nombre: FENETRE });
-      if (numero === demande.current) setVue({ ...v, lignes: [...vue.lignes, ...v.lignes], debut: 0 });
+      remplacer({ ...v, lignes: [...vue.lignes, ...v.lignes], debut: 0 });
     } catch (e) {
-      setErreur((e as Error).message);
+      setErreurSuite((e as Error).message);
     }
   };
 
@@ -94,7 +97,7 @@ export function PagePrevisions() {
           <h1>📈 Prévisions et simulations piscicoles</h1>
           <p class="moduleIntro">Scénarios indicatifs, calculés localement à partir des données enregistrées.</p>
         </div>
-        <Bouton variante="secondaire" onClick={() => setActualisation((n) => n + 1)}>
+        <Bouton variante="secondaire" onClick={recharger}>
           ↻ Actualiser les données
         </Bouton>
       </header>
@@ -129,30 +132,8 @@ export function PagePrevisions() {
 
       <Panneau titre="Hypothèses des scénarios">
         <div class="previsionsCurseurs">
-          <label>
-            <span>{`🔻 Pessimiste : baisse de ${baisse} %`}</span>
-            <input
-              type="range"
-              min={0}
-              max={80}
-              step={5}
-              value={baisse}
-              aria-label="Baisse pessimiste"
-              onInput={(e) => setBaisse(Number((e.target as HTMLInputElement).value))}
-            />
-          </label>
-          <label>
-            <span>{`🔺 Optimiste : hausse de ${hausse} %`}</span>
-            <input
-              type="range"
-              min={0}
-              max={100}
-              step={5}
-              value={hausse}
-              aria-label="Hausse optimiste"
-              onInput={(e) => setHausse(Number((e.target as HTMLInputElement).value))}
-            />
-          </label>
+          <Curseur texte={`🔻 Pessimiste : baisse de ${baisse} %`} nom="Baisse pessimiste" maximum={80} valeur={baisse} onValeur={setBaisse} />
+          <Curseur texte={`🔺 Optimiste : hausse de ${hausse} %`} nom="Hausse optimiste" maximum={100} valeur={hausse} onValeur={setHausse} />
         </div>
         <p class="reportHint">
           Central = données observées (0 %). Les variations s'appliquent aux quantités, pas aux prix. Pour la transformation, le rendement
