@@ -28,6 +28,8 @@
 #include "core/support/transformation/transformation.hpp"
 #include "core/support/utilisateurs/utilisateurs.hpp"
 #include "core/api/sauvegarde.hpp"
+#include "core/oversight/alertes/page.hpp"
+#include "core/oversight/tableau_de_bord/tableau_de_bord.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
 
@@ -64,6 +66,8 @@ void enregistrerCommandes(Registre& registre) {
   enregistrerCommandesSauvegarde(registre);
   meteo::enregistrerCommandes(registre);
   carte::enregistrerCommandes(registre);
+  enregistrerCommandesAlertes(registre);
+  tableau::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -35,6 +35,12 @@ Donnees::Donnees(Store& store, std::string_view j)
   }
 }
 
+bool storeNonVide(Store& store) {
+  for (const std::string& c : store.clesSauvegardees())
+    if (store.nombreElements(c) > 0) return true;
+  return false;
+}
+
 namespace {
 
 // Rules 1 to 13, in order, before the sort.
@@ -46,13 +52,6 @@ std::vector<Alerte> alertesDesRegistres(Store& store, std::string_view jour) {
                      regleImpayes, regleMaintenances})
     regle(d, a);
   return a;
-}
-
-// At least one record in the store, counted as a backup counts them, without parsing a table.
-bool storeNonVide(Store& store) {
-  for (const std::string& c : store.clesSauvegardees())
-    if (store.nombreElements(c) > 0) return true;
-  return false;
 }
 
 // Rule 14: no backup, or one older than 7 days, of a store that holds something.
@@ -94,17 +93,8 @@ std::vector<Alerte> calculerAlertes(Store& store, std::string_view aujourdhui) {
 }
 
 std::shared_ptr<const std::vector<Alerte>> alertesDuJour(Store& store) {
-  const std::string jour = dateDuJour(store.horloge());
-  // The day and whether the store holds anything are part of the name: the backup rule depends on
-  // both, the other rules on the day and the tables below.
-  const bool nonVide = alertes::storeNonVide(store);
-  const std::string nom = "alertes " + jour + (nonVide ? "" : " vide");
-  return store.garder<std::vector<Alerte>>(
-      nom,
-      {cle("bassins"), cle("lots"), cle("geniteurs"), cle("sante"), cle("echantillonnages"), cle("eau"),
-       cle("reproduction"), cle("distributions"), cle("production"), cle("stocks"), cle("ventes"),
-       cle("encaissements"), cle("maintenances"), cleSauvegardeDerniere},
-      [&] { return alertes::calculer(store, jour, nonVide); });
+  return alertes::garderAvecAlertes<std::vector<Alerte>>(
+      store, "alertes", [&](std::string_view jour, bool nonVide) { return alertes::calculer(store, jour, nonVide); });
 }
 
 std::size_t alertesASuivre(const std::vector<Alerte>& a) {
