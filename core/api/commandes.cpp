@@ -30,6 +30,8 @@
 #include "core/api/sauvegarde.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/oversight/decision/decision.hpp"
+#include "core/oversight/alertes/page.hpp"
+#include "core/oversight/tableau_de_bord/tableau_de_bord.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
 
@@ -68,6 +70,8 @@ void enregistrerCommandes(Registre& registre) {
   carte::enregistrerCommandes(registre);
   decision::enregistrerCommandes(registre);
   conseiller::enregistrerCommandes(registre);
+  enregistrerCommandesAlertes(registre);
+  tableau::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -11,6 +11,8 @@ import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
 import type { VueAlimentation } from './pages/alimentation/types';
+import type { ArgumentsAlertes, VueAlertes } from './pages/alertes/types';
+import type { VueTableau } from './pages/tableau/types';
 import type { ChoixLotRecolte, VueRecoltes } from './pages/recoltes/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
@@ -110,6 +112,8 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'transformation.rendement': Signature<{ quantiteEntree: unknown; quantiteSortie: unknown }, { rendement: string }>;
   'cadre.demarrage': Signature<Rien, Demarrage>;
   'cadre.etat': Signature<Rien, EtatCadre>;
+  'alertes.page': Signature<ArgumentsAlertes, VueAlertes>;
+  'dashboard.page': Signature<Rien, VueTableau>;
   'references.tables': Signature<Rien, TablesDeReference>;
   'structure.page': Signature<Rien, { structure: Structure; types: string[] }>;
   'structure.enregistrer': Signature<
@@ -179,6 +183,8 @@ export type NomCommande = keyof Commandes;
 export const NOMS_COMMANDES = [
   'cadre.demarrage',
   'cadre.etat',
+  'alertes.page',
+  'dashboard.page',
   'references.tables',
   'structure.page',
   'structure.enregistrer',
@@ -343,6 +349,17 @@ export const NOMS_COMMANDES = [
 type Absentes = Exclude<NomCommande, (typeof NOMS_COMMANDES)[number]>;
 export const listeComplete: [Absentes] extends [never] ? true : Absentes = true;
 
+// Commands that only read: every other one may have changed a register, and the frame reads its
+// alert badge again after it.
+const LECTURE = /^(cadre|references|meteo|carte)\.|\.(page|controlerSuppression|historique|courbe|fiche|totaux|volume|rendement|choixLots|lire|etat)$/;
+const apresEcritures = new Set<() => void>();
+
+// Called after each successful command that may have written; answers the function that stops it.
+export function apresEcriture(f: () => void): () => void {
+  apresEcritures.add(f);
+  return () => apresEcritures.delete(f);
+}
+
 export function appeler<N extends NomCommande>(
   nom: N,
   args: Commandes[N]['args'],
@@ -350,6 +367,12 @@ export function appeler<N extends NomCommande>(
 ): Promise<Commandes[N]['reponse']> {
   const a = args as Record<string, unknown>;
   // Only the update's download tells events; every other call stays a plain (command, arguments).
-  if (!surEvenement) return invoke<Commandes[N]['reponse']>(nom, a);
-  return invoke<Commandes[N]['reponse']>(nom, a, (e) => surEvenement(e as EvenementTelechargement));
+  const reponse = surEvenement
+    ? invoke<Commandes[N]['reponse']>(nom, a, (e) => surEvenement(e as EvenementTelechargement))
+    : invoke<Commandes[N]['reponse']>(nom, a);
+  if (LECTURE.test(nom)) return reponse;
+  return reponse.then((r) => {
+    apresEcritures.forEach((f) => f());
+    return r;
+  });
 }

@@ -41,25 +41,24 @@ std::string libelleCible(const Donnees& d, const json::object& s) {
 }  // namespace
 
 void regleEau(const Donnees& d, std::vector<Alerte>& a) {
-  // The latest reading of each pond in one pass; at the same moment the newer record, as on the
-  // water page, so both show the same reading.
+  // Only the ponds holding a batch in progress are judged: their latest reading in one pass over
+  // the readings; at the same moment the newer record, as on the water page, so both agree.
   std::unordered_map<std::string_view, ReleveRange> derniers;
+  for (const auto& [lot, etat] : d.lotsEnCours) derniers.try_emplace(texteChamp(*lot, "bassinId"), ReleveRange{nullptr, 0});
   for (std::size_t i = 0; i < d.eau->size(); ++i) {
     const json::object& r = (*d.eau)[i].get_object();
+    const auto it = derniers.find(texteChamp(r, "bassinId"));
+    if (it == derniers.end()) continue;
     const ReleveRange rr{&r, i};
-    auto [it, nouveau] = derniers.try_emplace(texteChamp(r, "bassinId"), rr);
-    if (!nouveau && plusRecent(rr, it->second)) it->second = rr;
+    if (!it->second.releve || plusRecent(rr, it->second)) it->second = rr;
   }
-  std::unordered_map<std::string_view, bool> stockes;
-  for (const auto& [lot, etat] : d.lotsEnCours) stockes[texteChamp(*lot, "bassinId")] = true;
 
   for (const auto& v : d.ctx->bassins()) {
     const json::object& bassin = v.get_object();
     if (!memeStatut(texteChamp(bassin, "statut"), "Actif")) continue;
     const std::string_view id = texteChamp(bassin, "id");
-    if (!stockes.contains(id)) continue;
-    const auto it = derniers.find(id);
-    const json::object* releve = it == derniers.end() ? nullptr : it->second.releve;
+    if (!derniers.contains(id)) continue;  // no batch in progress: nothing to judge
+    const json::object* releve = derniers.at(id).releve;
     const std::string nom = nomBassin(&bassin);
     if (releve) {
       const std::string_view date = texteChamp(*releve, "date");
@@ -104,13 +103,22 @@ void regleMortalite(const Donnees& d, std::vector<Alerte>& a) {
 void regleRappels(const Donnees& d, std::vector<Alerte>& a) {
   // The latest realised date of each (type, target): a reminder followed by a later act of the
   // same type on the same target is superseded. One pass to know them, one to judge.
+  struct Cle {
+    std::string_view type, cible, id;
+    bool operator==(const Cle&) const = default;
+  };
+  struct Hachage {
+    std::size_t operator()(const Cle& c) const {
+      const std::hash<std::string_view> h;
+      return h(c.type) ^ (h(c.cible) * 31) ^ (h(c.id) * 1000003);
+    }
+  };
   auto cleDe = [](const json::object& s) {
     const std::string_view cible = texteChamp(s, "cible");
-    return texte(texteChamp(s, "type")) + '\x1f' + texte(cible) + '\x1f' +
-           texte(texteChamp(s, cible == "Lot" ? "lotId" : "geniteurId"));
+    return Cle{texteChamp(s, "type"), cible, texteChamp(s, cible == "Lot" ? "lotId" : "geniteurId")};
   };
   const json::array& sante = *d.ctx->tables().sante;
-  std::unordered_map<std::string, std::string_view> derniereDate;
+  std::unordered_map<Cle, std::string_view, Hachage> derniereDate;
   for (const auto& v : sante) {
     const json::object& s = v.get_object();
     if (!memeStatut(texteChamp(s, "statut"), "Réalisé")) continue;

@@ -27,6 +27,8 @@ import { Transformation } from './transformation/Transformation';
 import { Utilisateurs } from './utilisateurs/Utilisateurs';
 import { PageDecision } from './decision/PageDecision';
 import { PageConseiller } from './conseiller/PageConseiller';
+import { PageAlertes } from './alertes/PageAlertes';
+import { TableauDeBord } from './tableau/TableauDeBord';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -47,6 +49,8 @@ export const dialogueStructure: ComponentType<ProprietesDialogueStructure> | nul
 
 // Pages that are built, by menu id; every other entry shows the "not yet available" page.
 export const pages: Record<string, ComponentType<ProprietesPage>> = {
+  dashboard: TableauDeBord,
+  alertes: PageAlertes,
   pisciculteurs: Pisciculteurs,
   fermes: Fermes,
   bassins: Bassins,
