@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/oversight/alertes/alertes.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/oversight/transformation/rendement.hpp"
 #include "core/registre/statuts.hpp"
@@ -40,12 +41,6 @@ constexpr std::array<RegleStatut, 5> reglesStatut{{
      "", " lot(s) de transformation ne sont pas encore terminés.",
      "Vérifier les étapes de production, la traçabilité et les quantités avant clôture des lots."},
 }};
-
-int rang(std::string_view priorite) {
-  if (priorite == "Urgent") return 0;
-  if (priorite == "Attention") return 1;
-  return 2;
-}
 
 }  // namespace
 
@@ -95,7 +90,7 @@ std::vector<Conseil> calculerConseils(const boost::json::array& qualite, const b
              "Poursuivre le suivi régulier des opérations. L'absence d'alerte ne garantit pas l'absence de risque."});
 
   std::stable_sort(liste.begin(), liste.end(),
-                   [](const Conseil& a, const Conseil& b) { return rang(a.priorite) < rang(b.priorite); });
+                   [](const Conseil& a, const Conseil& b) { return rangPriorite(a.priorite) < rangPriorite(b.priorite); });
   return liste;
 }
 
