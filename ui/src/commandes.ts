@@ -349,12 +349,15 @@ export const NOMS_COMMANDES = [
 type Absentes = Exclude<NomCommande, (typeof NOMS_COMMANDES)[number]>;
 export const listeComplete: [Absentes] extends [never] ? true : Absentes = true;
 
-// Commands that only read: every other one may have changed a register, and the frame reads its
-// alert badge again after it.
-const LECTURE = /^(cadre|references|meteo|carte)\.|\.(page|controlerSuppression|historique|courbe|fiche|totaux|volume|rendement|choixLots|lire|etat)$/;
+// The registers the alerts read, by command prefix: a command of theirs that is not a reading may
+// have changed one, and the frame reads its alert badge again after it.
+const REGISTRES_SUIVIS = new Set(['bassins', 'lots', 'geniteurs', 'sante', 'echantillonnages', 'eau', 'reproduction', 'alimentation', 'production', 'stocks', 'ventes', 'achats', 'maintenances']);
+const LECTURE = /\.(page|controlerSuppression|historique|courbe|fiche|totaux|volume|choixLots)$/;
+const ecritSuivi = (nom: string) => REGISTRES_SUIVIS.has(nom.split('.')[0]!) && !LECTURE.test(nom);
 const apresEcritures = new Set<() => void>();
 
-// Called after each successful command that may have written; answers the function that stops it.
+// Called after each successful command that may have changed a register the alerts read; answers
+// the function that stops it.
 export function apresEcriture(f: () => void): () => void {
   apresEcritures.add(f);
   return () => apresEcritures.delete(f);
@@ -370,7 +373,7 @@ export function appeler<N extends NomCommande>(
   const reponse = surEvenement
     ? invoke<Commandes[N]['reponse']>(nom, a, (e) => surEvenement(e as EvenementTelechargement))
     : invoke<Commandes[N]['reponse']>(nom, a);
-  if (LECTURE.test(nom)) return reponse;
+  if (!ecritSuivi(nom)) return reponse;
   return reponse.then((r) => {
     apresEcritures.forEach((f) => f());
     return r;

@@ -31,8 +31,17 @@ Donnees::Donnees(Store& store, std::string_view j)
       geniteursParId(indexParId(*geniteurs)) {
   for (const auto& v : ctx->lots()) {
     const json::object& lot = v.get_object();
-    if (memeStatut(texteChamp(lot, "statut"), "En cours")) lotsEnCours.emplace_back(&lot, etatDuLot(*ctx, lot));
+    if (memeStatut(texteChamp(lot, "statut"), "En cours")) lotsEnCours.push_back(&lot);
   }
+}
+
+const std::vector<std::pair<const json::object*, EtatLot>>& Donnees::etats() const {
+  if (!etats_) {
+    etats_.emplace();
+    etats_->reserve(lotsEnCours.size());
+    for (const json::object* lot : lotsEnCours) etats_->emplace_back(lot, etatDuLot(*ctx, *lot));
+  }
+  return *etats_;
 }
 
 bool storeNonVide(Store& store) {

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,10 +24,15 @@ struct Donnees {
 
   std::string jour;
   std::shared_ptr<const ContexteProduction> ctx;
-  // Batches "En cours" in table order, each with its state computed once.
-  std::vector<std::pair<const boost::json::object*, EtatLot>> lotsEnCours;
+  // Batches "En cours" in table order.
+  Fiches lotsEnCours;
+  // The same batches, each with its state computed once, on the first rule that asks.
+  const std::vector<std::pair<const boost::json::object*, EtatLot>>& etats() const;
   Lignes geniteurs, eau, reproduction, stocks, encaissements, maintenances;
   IndexParId geniteursParId;
+
+ private:
+  mutable std::optional<std::vector<std::pair<const boost::json::object*, EtatLot>>> etats_;
 };
 
 // At least one record in the store, counted as a backup counts them, without parsing a table.

@@ -66,7 +66,7 @@ void regleSansRation(const Donnees& d, std::vector<Alerte>& a) {
   const std::string depuis = ajouterJours(d.jour, -3);
   std::size_t n = 0;
   std::string detail;
-  for (const auto& [lot, etat] : d.lotsEnCours) {
+  for (const json::object* lot : d.lotsEnCours) {
     if (joursDepuis(texteChamp(*lot, "dateEmpoissonnement"), d.jour).value_or(0) < 3) continue;
     bool nourri = false;
     for (const json::object* r : d.ctx->distributionsDuLot(texteChamp(*lot, "id")))

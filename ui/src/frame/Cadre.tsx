@@ -56,7 +56,11 @@ export function Cadre() {
   }, [demarrage !== null]);
 
   const rafraichirCadre = useCallback(() => {
-    appeler('cadre.etat', {}).then(setEtat, () => {
+    // The organisation keeps its identity when it did not change, so the page it is given does not
+    // take an unchanged answer for a new organisation.
+    const garder = (avant: EtatCadre, apres: EtatCadre): EtatCadre =>
+      JSON.stringify(avant.structure) === JSON.stringify(apres.structure) ? { ...apres, structure: avant.structure } : apres;
+    appeler('cadre.etat', {}).then((e) => setEtat((avant) => garder(avant, e)), () => {
       /* the frame keeps what it shows; the page reports its own failures */
     });
   }, []);
