@@ -10,7 +10,15 @@
 #include "bench/commun/servi.hpp"
 #include "core/oversight/national/registres.hpp"
 #include "core/oversight/previsions/previsions.hpp"
+#include "core/oversight/alertes/alertes.hpp"
+#include "core/oversight/tableau_de_bord/tableau_de_bord.hpp"
+#include "core/production/eau/controle.hpp"
+#include "core/production/figures/figures.hpp"
 #include "core/registre/registre.hpp"
+#include "core/registre/statuts.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
 
 namespace kemora::banc {
 namespace {
@@ -20,7 +28,11 @@ constexpr std::string_view pages[] = {
     "pisciculteurs", "fermes",       "bassins",      "lots",       "echantillonnages", "eau",            "finances",
     "stocks",        "alimentation", "production",   "meteo",      "carte",            "geniteurs",      "sante",
     "reproduction",  "equipements",  "maintenances", "personnel",  "presences",        "formations",     "qualite",
-    "logistique",    "transformation", "utilisateurs", "previsions", "national"};
+    "logistique",    "transformation", "utilisateurs", "decision", "conseiller", "previsions", "national"};
+
+// Pages whose whole view is kept by the store (Store::garder) rather than by the register machinery:
+// their `calcul` computes the view again from the parsed tables by calling the computation itself.
+constexpr std::string_view pagesCalculees[] = {"alertes", "dashboard"};
 
 // Pages whose choices ask the core again, with a choice made: the view after a filter change.
 struct PageChoisie {
@@ -85,25 +97,108 @@ void regroupement(benchmark::State& etat, Taille taille, Calcul calcul) {
   for (auto _ : etat) benchmark::DoNotOptimize(calcul(*store));
 }
 
+// The alert list or the dashboard's cards computed again from the parsed tables, as after a change.
+void recalcul(benchmark::State& etat, Taille taille, std::string page) {
+  auto store = ouvrir(fichierJeu(taille));
+  const std::string jour = dateDuJour(store->horloge());
+  auto calculer = [&] { return page == "alertes" ? calculerAlertes(*store, jour).size() : tableau::vue(*store, jour).size(); };
+  std::size_t n = calculer();  // the tables parsed once, as after the frame's start
+  for (auto _ : etat) benchmark::DoNotOptimize(n = calculer());
+  etat.counters["elements"] = static_cast<double>(n);
+}
+
+// The badge after one new water reading, on a private copy of L: the write is not timed, the
+// alerts read again are (only the water rule runs again, the other rules are kept).
+void apresReleve(benchmark::State& etat, Taille taille) {
+  CopieJeu copie(taille);
+  auto store = ouvrir(copie.fichier());
+  Registre registre;
+  enregistrerCommandes(registre);
+  afficher(registre, *store, "cadre.etat", etat);
+  const Lignes bassins = store->lireTable(cle("bassins"));
+  std::size_t n = 0;
+  for (auto _ : etat) {
+    etat.PauseTiming();
+    const json::object& bassin = (*bassins)[n++ % bassins->size()].get_object();
+    store->validerEcritures({Ecriture::ajouter(std::string(cle("eau")),
+                                               json::object{{"id", "banc-" + std::to_string(n)},
+                                                            {"bassinId", texteChamp(bassin, "id")},
+                                                            {"date", dateDuJour(store->horloge())},
+                                                            {"heure", "06:00"},
+                                                            {"oxygene", 1.5}})});
+    etat.ResumeTiming();
+    benchmark::DoNotOptimize(afficher(registre, *store, "cadre.etat", etat));
+  }
+}
+
+// The engine's batch and pond figures read straight from the tables, without id maps or grouped
+// records: each batch's state, growth and withdrawal over whole tables, each pond's species and
+// latest reading by a scan of every batch and reading. What the maps of the kept context save.
+void sansIndex(benchmark::State& etat, Taille taille) {
+  const auto fichier = fichierJeu(taille);
+  for (auto _ : etat) {
+    auto store = ouvrir(fichier);
+    const std::string jour = dateDuJour(store->horloge());
+    const Fiches lots = fiches(*store->lireTable(cle("lots"))), sante = fiches(*store->lireTable(cle("sante")));
+    const Fiches ech = fiches(*store->lireTable(cle("echantillonnages")));
+    const Fiches recoltes = fiches(*store->lireTableControlee(cle("production")).lignes);
+    const Fiches ventes = fiches(*store->lireTableControlee(cle("ventes")).lignes);
+    const Fiches releves = fiches(*store->lireTable(cle("eau")));
+    double somme = 0;
+    for (const auto* lot : lots) {
+      if (!memeStatut(texteChamp(*lot, "statut"), "En cours")) continue;
+      somme += etatDuLot(*lot, sante, ech, recoltes, ventes).biomasse;
+      somme += croissanceDuLot(*lot, ech).gmqRecent.value_or(0);
+      somme += static_cast<double>(finDelaiAttente(*lot, sante, jour).size());
+    }
+    for (const auto& v : *store->lireTable(cle("bassins"))) {
+      const std::string_view id = texteChamp(v.get_object(), "id");
+      const json::object* dernier = nullptr;
+      for (const auto* r : releves)
+        if (texteChamp(*r, "bassinId") == id && (!dernier || texteChamp(*r, "date") > texteChamp(*dernier, "date"))) dernier = r;
+      if (dernier) somme += static_cast<double>(controlerEau(*dernier, especeDominante(id, lots)).size());
+    }
+    benchmark::DoNotOptimize(somme);
+  }
+}
+
+// The four readings of a page at a size and the goals they are held to; `calcul` as given.
+template <class Calcul, class Argument>
+void inscrire(const std::string& base, Taille t, const std::string& commande, Calcul calcul, Argument argument) {
+  benchmark::RegisterBenchmark((base + "/vue").c_str(), vue, t, commande, "{}")->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((base + "/calcul").c_str(), calcul, t, argument)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((base + "/servi").c_str(), servi, t, commande, "{}")->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((base + "/naif").c_str(), naif, t, commande)->Unit(benchmark::kMillisecond);
+  comparer(base + "/naif", base + "/vue");
+  comparer(base + "/naif", base + "/calcul");
+  objectif(base + "/vue", 16);
+  objectif(base + "/calcul", 16);
+  objectif(base + "/servi", 30);
+}
+
 }  // namespace
 }  // namespace kemora::banc
 
 int main(int argc, char** argv) {
   using namespace kemora::banc;
-  for (Taille t : tailles)
+  for (Taille t : tailles) {
+    const std::string s(kemora::generateur::texteTaille(t));
     for (auto page : pages) {
-      const std::string s(kemora::generateur::texteTaille(t)), base = "page/" + std::string(page) + "/" + s;
-      const std::string commande = std::string(page) + ".page";
-      benchmark::RegisterBenchmark((base + "/vue").c_str(), vue, t, commande, "{}")->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((base + "/calcul").c_str(), calcul, t, commande)->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((base + "/servi").c_str(), servi, t, commande, "{}")->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((base + "/naif").c_str(), naif, t, commande)->Unit(benchmark::kMillisecond);
-      comparer(base + "/naif", base + "/vue");
-      comparer(base + "/naif", base + "/calcul");
-      objectif(base + "/vue", 16);
-      objectif(base + "/calcul", 16);
-      objectif(base + "/servi", 30);
+      const std::string base = "page/" + std::string(page) + "/" + s, commande = std::string(page) + ".page";
+      inscrire(base, t, commande, calcul, commande);
     }
+    for (auto page : pagesCalculees) {
+      const std::string base = "page/" + std::string(page) + "/" + s, commande = std::string(page) + ".page";
+      inscrire(base, t, commande, recalcul, std::string(page));
+      if (page == "alertes") {
+        benchmark::RegisterBenchmark((base + "/sansIndex").c_str(), sansIndex, t)->Unit(benchmark::kMillisecond);
+        comparer(base + "/sansIndex", base + "/calcul");
+        benchmark::RegisterBenchmark((base + "/apresReleve").c_str(), apresReleve, t)->Unit(benchmark::kMillisecond);
+        comparer(base + "/calcul", base + "/apresReleve");
+        objectif(base + "/apresReleve", 16);
+      }
+    }
+  }
   for (Taille t : tailles)
     for (const PageChoisie& p : pagesChoisies) {
       const std::string s(kemora::generateur::texteTaille(t));

@@ -30,6 +30,8 @@
 #include "core/api/sauvegarde.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/oversight/decision/decision.hpp"
+#include "core/oversight/alertes/page.hpp"
+#include "core/oversight/tableau_de_bord/tableau_de_bord.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
 #include "core/oversight/previsions/previsions.hpp"
@@ -72,6 +74,8 @@ void enregistrerCommandes(Registre& registre) {
   national::enregistrerCommandes(registre);
   decision::enregistrerCommandes(registre);
   conseiller::enregistrerCommandes(registre);
+  enregistrerCommandesAlertes(registre);
+  tableau::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -14,6 +14,8 @@ json::array choixStatuts(std::span<const StatutTeinte> liste) {
 }
 
 bool memeStatut(std::string_view stocke, std::string_view attendu) {
+  // Most stored statuses are written as the list has them: no folding needed.
+  if (stocke == attendu) return true;
   return minusculesFr(sansEspaces(stocke)) == minusculesFr(sansEspaces(attendu));
 }
 

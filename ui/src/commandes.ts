@@ -11,6 +11,8 @@ import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
 import type { VueAlimentation } from './pages/alimentation/types';
+import type { ArgumentsAlertes, VueAlertes } from './pages/alertes/types';
+import type { VueTableau } from './pages/tableau/types';
 import type { ChoixLotRecolte, VueRecoltes } from './pages/recoltes/types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
@@ -112,6 +114,8 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'transformation.rendement': Signature<{ quantiteEntree: unknown; quantiteSortie: unknown }, { rendement: string }>;
   'cadre.demarrage': Signature<Rien, Demarrage>;
   'cadre.etat': Signature<Rien, EtatCadre>;
+  'alertes.page': Signature<ArgumentsAlertes, VueAlertes>;
+  'dashboard.page': Signature<Rien, VueTableau>;
   'references.tables': Signature<Rien, TablesDeReference>;
   'structure.page': Signature<Rien, { structure: Structure; types: string[] }>;
   'structure.enregistrer': Signature<
@@ -183,6 +187,8 @@ export type NomCommande = keyof Commandes;
 export const NOMS_COMMANDES = [
   'cadre.demarrage',
   'cadre.etat',
+  'alertes.page',
+  'dashboard.page',
   'references.tables',
   'structure.page',
   'structure.enregistrer',
@@ -349,6 +355,20 @@ export const NOMS_COMMANDES = [
 type Absentes = Exclude<NomCommande, (typeof NOMS_COMMANDES)[number]>;
 export const listeComplete: [Absentes] extends [never] ? true : Absentes = true;
 
+// The registers the alerts read, by command prefix: a command of theirs that is not a reading may
+// have changed one, and the frame reads its alert badge again after it.
+const REGISTRES_SUIVIS = new Set(['bassins', 'lots', 'geniteurs', 'sante', 'echantillonnages', 'eau', 'reproduction', 'alimentation', 'production', 'stocks', 'ventes', 'achats', 'maintenances']);
+const LECTURE = /\.(page|controlerSuppression|historique|courbe|fiche|totaux|volume|choixLots)$/;
+const ecritSuivi = (nom: string) => REGISTRES_SUIVIS.has(nom.split('.')[0]!) && !LECTURE.test(nom);
+const apresEcritures = new Set<() => void>();
+
+// Called after each successful command that may have changed a register the alerts read; answers
+// the function that stops it.
+export function apresEcriture(f: () => void): () => void {
+  apresEcritures.add(f);
+  return () => apresEcritures.delete(f);
+}
+
 export function appeler<N extends NomCommande>(
   nom: N,
   args: Commandes[N]['args'],
@@ -356,6 +376,12 @@ export function appeler<N extends NomCommande>(
 ): Promise<Commandes[N]['reponse']> {
   const a = args as Record<string, unknown>;
   // Only the update's download tells events; every other call stays a plain (command, arguments).
-  if (!surEvenement) return invoke<Commandes[N]['reponse']>(nom, a);
-  return invoke<Commandes[N]['reponse']>(nom, a, (e) => surEvenement(e as EvenementTelechargement));
+  const reponse = surEvenement
+    ? invoke<Commandes[N]['reponse']>(nom, a, (e) => surEvenement(e as EvenementTelechargement))
+    : invoke<Commandes[N]['reponse']>(nom, a);
+  if (!ecritSuivi(nom)) return reponse;
+  return reponse.then((r) => {
+    apresEcritures.forEach((f) => f());
+    return r;
+  });
 }

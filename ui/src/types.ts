@@ -16,6 +16,8 @@ export interface Structure {
 export interface EtatCadre {
   structure: Structure;
   alertesASuivre: number;
+  // A register the alerts read cannot be read: the badge does not pass for clear.
+  alertesIncompletes?: boolean;
 }
 
 export interface Demarrage extends EtatCadre {

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,8 @@
 #include "core/oversight/alertes/alertes.hpp"
 #include "core/production/figures/contexte.hpp"
 #include "core/production/figures/etat_lot.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
 #include "core/store/index.hpp"
 
 namespace kemora::alertes {
@@ -21,11 +24,32 @@ struct Donnees {
 
   std::string jour;
   std::shared_ptr<const ContexteProduction> ctx;
-  // Batches "En cours" in table order, each with its state computed once.
-  std::vector<std::pair<const boost::json::object*, EtatLot>> lotsEnCours;
+  // Batches "En cours" in table order.
+  Fiches lotsEnCours;
+  // The same batches, each with its state computed once, on the first rule that asks.
+  const std::vector<std::pair<const boost::json::object*, EtatLot>>& etats() const;
   Lignes geniteurs, eau, reproduction, stocks, encaissements, maintenances;
   IndexParId geniteursParId;
+
+ private:
+  mutable std::optional<std::vector<std::pair<const boost::json::object*, EtatLot>>> etats_;
 };
+
+// At least one record in the store, counted as a backup counts them, without parsing a table.
+bool storeNonVide(Store& store);
+
+// A value derived from the alerts of today, kept until the day, the store's emptiness, a table
+// the rules read or the last backup changes. calcul(jour, nonVide).
+template <class T, class Calcul>
+std::shared_ptr<const T> garderAvecAlertes(Store& store, std::string_view nom, Calcul&& calcul) {
+  const std::string jour = dateDuJour(store.horloge());
+  const bool nonVide = storeNonVide(store);
+  return store.garder<T>(std::string(nom) + " " + jour + (nonVide ? "" : " vide"),
+                         {cle("bassins"), cle("lots"), cle("geniteurs"), cle("sante"), cle("echantillonnages"),
+                          cle("eau"), cle("reproduction"), cle("distributions"), cle("production"), cle("stocks"),
+                          cle("ventes"), cle("encaissements"), cle("maintenances"), cleSauvegardeDerniere},
+                         [&] { return calcul(std::string_view(jour), nonVide); });
+}
 
 // Pond name as alerts show it: its nom, "bassin" when the pond is gone.
 std::string nomBassin(const boost::json::object* bassin);

@@ -34,11 +34,13 @@ void regleSeuilsStock(const Donnees& d, std::vector<Alerte>& a) {
 }
 
 void regleAutonomie(const Donnees& d, std::vector<Alerte>& a) {
-  // The rations of each article once, so the pace of every feed is read in one pass.
+  // The rations of the window by article, once, so the pace of every feed is read in one pass;
+  // older rations never count.
+  const std::string debut = ajouterJours(d.jour, -(joursAutonomie - 1));
   std::unordered_map<std::string_view, Fiches> rations;
   for (const auto& v : *d.ctx->tables().distributions)
-    if (const auto* r = v.if_object()) rations[texteChamp(*r, "stockId")].push_back(r);
-  static const Fiches aucune;
+    if (const auto* r = v.if_object(); r && texteChamp(*r, "date") >= debut)
+      rations[texteChamp(*r, "stockId")].push_back(r);
   for (const auto& v : *d.stocks) {
     const json::object* ligne = v.if_object();
     if (!ligne || texteChamp(*ligne, "categorie") != "Aliment") continue;
@@ -64,7 +66,7 @@ void regleSansRation(const Donnees& d, std::vector<Alerte>& a) {
   const std::string depuis = ajouterJours(d.jour, -3);
   std::size_t n = 0;
   std::string detail;
-  for (const auto& [lot, etat] : d.lotsEnCours) {
+  for (const json::object* lot : d.lotsEnCours) {
     if (joursDepuis(texteChamp(*lot, "dateEmpoissonnement"), d.jour).value_or(0) < 3) continue;
     bool nourri = false;
     for (const json::object* r : d.ctx->distributionsDuLot(texteChamp(*lot, "id")))

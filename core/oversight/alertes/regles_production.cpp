@@ -38,28 +38,53 @@ std::string libelleCible(const Donnees& d, const json::object& s) {
   return libelleLot(d.ctx->lot(texteChamp(s, "lotId")));
 }
 
+// A reading's place and the three fields the water rule orders it by, read in one pass over its
+// fields: the rule goes through every reading, and one pass costs less than three look-ups.
+struct Lu {
+  const json::object* releve = nullptr;
+  std::size_t rang = 0;
+  std::string_view bassinId, date, heure;
+};
+
+Lu lire(const json::object& r, std::size_t rang) {
+  Lu l{&r, rang};
+  for (const auto& kv : r) {
+    const std::string_view k = kv.key();
+    if (!kv.value().is_string()) continue;
+    if (k == "bassinId") l.bassinId = kv.value().get_string();
+    else if (k == "date") l.date = kv.value().get_string();
+    else if (k == "heure") l.heure = kv.value().get_string();
+  }
+  return l;
+}
+
+// a was taken after b, as plusRecent says: later "{date} {heure}", the newer record at the same moment.
+bool apres(const Lu& a, const Lu& b) {
+  if (a.date.size() != b.date.size()) return plusRecent({a.releve, a.rang}, {b.releve, b.rang});
+  if (a.date != b.date) return a.date > b.date;
+  if (a.heure != b.heure) return a.heure > b.heure;
+  return a.rang < b.rang;
+}
+
 }  // namespace
 
 void regleEau(const Donnees& d, std::vector<Alerte>& a) {
-  // The latest reading of each pond in one pass; at the same moment the newer record, as on the
-  // water page, so both show the same reading.
-  std::unordered_map<std::string_view, ReleveRange> derniers;
+  // Only the ponds holding a batch in progress are judged: their latest reading in one pass over
+  // the readings; at the same moment the newer record, as on the water page, so both agree.
+  std::unordered_map<std::string_view, Lu> derniers;
+  for (const json::object* lot : d.lotsEnCours) derniers.try_emplace(texteChamp(*lot, "bassinId"));
   for (std::size_t i = 0; i < d.eau->size(); ++i) {
-    const json::object& r = (*d.eau)[i].get_object();
-    const ReleveRange rr{&r, i};
-    auto [it, nouveau] = derniers.try_emplace(texteChamp(r, "bassinId"), rr);
-    if (!nouveau && plusRecent(rr, it->second)) it->second = rr;
+    const Lu l = lire((*d.eau)[i].get_object(), i);
+    const auto it = derniers.find(l.bassinId);
+    if (it != derniers.end() && (!it->second.releve || apres(l, it->second))) it->second = l;
   }
-  std::unordered_map<std::string_view, bool> stockes;
-  for (const auto& [lot, etat] : d.lotsEnCours) stockes[texteChamp(*lot, "bassinId")] = true;
 
   for (const auto& v : d.ctx->bassins()) {
     const json::object& bassin = v.get_object();
     if (!memeStatut(texteChamp(bassin, "statut"), "Actif")) continue;
     const std::string_view id = texteChamp(bassin, "id");
-    if (!stockes.contains(id)) continue;
-    const auto it = derniers.find(id);
-    const json::object* releve = it == derniers.end() ? nullptr : it->second.releve;
+    if (!derniers.contains(id)) continue;  // no batch in progress: nothing to judge
+    const json::object* releve = derniers.at(id).releve;
     const std::string nom = nomBassin(&bassin);
     if (releve) {
       const std::string_view date = texteChamp(*releve, "date");
@@ -83,7 +108,7 @@ void regleEau(const Donnees& d, std::vector<Alerte>& a) {
 
 void regleMortalite(const Donnees& d, std::vector<Alerte>& a) {
   const std::string debut = ajouterJours(d.jour, -7);
-  for (const auto& [lot, etat] : d.lotsEnCours) {
+  for (const auto& [lot, etat] : d.etats()) {
     double morts = 0;
     for (const json::object* s : d.ctx->santeDuLot(texteChamp(*lot, "id")))
       if (memeStatut(texteChamp(*s, "statut"), "Réalisé") && texteChamp(*s, "cible") == "Lot" &&
@@ -104,13 +129,22 @@ void regleMortalite(const Donnees& d, std::vector<Alerte>& a) {
 void regleRappels(const Donnees& d, std::vector<Alerte>& a) {
   // The latest realised date of each (type, target): a reminder followed by a later act of the
   // same type on the same target is superseded. One pass to know them, one to judge.
+  struct Cle {
+    std::string_view type, cible, id;
+    bool operator==(const Cle&) const = default;
+  };
+  struct Hachage {
+    std::size_t operator()(const Cle& c) const {
+      const std::hash<std::string_view> h;
+      return h(c.type) ^ (h(c.cible) * 31) ^ (h(c.id) * 1000003);
+    }
+  };
   auto cleDe = [](const json::object& s) {
     const std::string_view cible = texteChamp(s, "cible");
-    return texte(texteChamp(s, "type")) + '\x1f' + texte(cible) + '\x1f' +
-           texte(texteChamp(s, cible == "Lot" ? "lotId" : "geniteurId"));
+    return Cle{texteChamp(s, "type"), cible, texteChamp(s, cible == "Lot" ? "lotId" : "geniteurId")};
   };
   const json::array& sante = *d.ctx->tables().sante;
-  std::unordered_map<std::string, std::string_view> derniereDate;
+  std::unordered_map<Cle, std::string_view, Hachage> derniereDate;
   for (const auto& v : sante) {
     const json::object& s = v.get_object();
     if (!memeStatut(texteChamp(s, "statut"), "Réalisé")) continue;
@@ -153,7 +187,7 @@ void reglePlanifies(const Donnees& d, std::vector<Alerte>& a) {
 void regleDelaisAttente(const Donnees& d, std::vector<Alerte>& a) {
   std::size_t n = 0;
   std::string detail;
-  for (const auto& [lot, etat] : d.lotsEnCours) {
+  for (const json::object* lot : d.lotsEnCours) {
     const std::string fin = finDelaiAttente(*d.ctx, *lot, d.jour);
     if (fin.empty()) continue;
     ++n;
@@ -165,7 +199,7 @@ void regleDelaisAttente(const Donnees& d, std::vector<Alerte>& a) {
 
 void regleDensite(const Donnees& d, std::vector<Alerte>& a) {
   std::unordered_map<std::string_view, double> biomasses;
-  for (const auto& [lot, etat] : d.lotsEnCours) biomasses[texteChamp(*lot, "bassinId")] += etat.biomasse;
+  for (const auto& [lot, etat] : d.etats()) biomasses[texteChamp(*lot, "bassinId")] += etat.biomasse;
   for (const auto& v : d.ctx->bassins()) {
     const json::object& bassin = v.get_object();
     if (!memeStatut(texteChamp(bassin, "statut"), "Actif")) continue;
@@ -184,7 +218,7 @@ void regleDensite(const Donnees& d, std::vector<Alerte>& a) {
 }
 
 void regleCroissance(const Donnees& d, std::vector<Alerte>& a) {
-  for (const auto& [lot, etat] : d.lotsEnCours) {
+  for (const auto& [lot, etat] : d.etats()) {
     const std::string id = texte(texteChamp(*lot, "id"));
     const std::string libelle = libelleLot(lot);
     const double cible = nombreChamp(*lot, "poidsCible");

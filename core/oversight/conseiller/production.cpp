@@ -1,5 +1,6 @@
-// The advisor's production items: every alert of the engine with the advice of its domain, hatching rate, mean recent growth, mean conversion index and
-// cumulative losses, each from the production figures every other page shows.
+// The advisor's production items: every alert of the engine with the advice of its domain,
+// hatching rate, mean recent growth, mean conversion index and cumulative losses, each from the
+// production figures every other page shows.
 #include "core/oversight/alertes/alertes.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/production/figures/figures.hpp"

@@ -1,6 +1,8 @@
 // The advisor's rules over the quality, logistics and processing lines, and its fallbacks.
 #include <algorithm>
+#include <array>
 
+#include "core/oversight/alertes/alertes.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/oversight/transformation/rendement.hpp"
 #include "core/registre/statuts.hpp"
@@ -10,11 +12,35 @@ namespace kemora::conseiller {
 
 namespace {
 
-int rang(std::string_view priorite) {
-  if (priorite == "Urgent") return 0;
-  if (priorite == "Attention") return 1;
-  return 2;
-}
+enum class Source { Qualite, Logistique, Transformation };
+
+// A count of lines by status: the item says how many, before its title and inside its
+// explanation.
+struct RegleStatut {
+  Source source;
+  std::string_view champ;
+  std::array<std::string_view, 2> statuts;  // matched as every page matches statuses
+  std::string_view id, priorite, domaine, titre, avantExplication, apresExplication, recommandation;
+};
+
+constexpr std::array<RegleStatut, 5> reglesStatut{{
+    {Source::Qualite, "resultat", {"non conforme", ""}, "qualite-nc", "Urgent", "Qualité", " contrôle(s) non conforme(s)",
+     "Le champ « résultat » indique « Non conforme » pour ", " contrôle(s).",
+     "Vérifier les contrôles concernés, documenter les actions correctives et appliquer les procédures qualité en "
+     "vigueur."},
+    {Source::Qualite, "resultat", {"à vérifier", "a verifier"}, "qualite-verif", "Attention", "Qualité",
+     " contrôle(s) à vérifier", "", " contrôle(s) présentent le résultat « À vérifier ».",
+     "Examiner les contrôles en attente et compléter leur évaluation avant toute décision de conformité."},
+    {Source::Logistique, "statut", {"planifiée", ""}, "log-plan", "Attention", "Logistique", " livraison(s) planifiée(s)",
+     "", " livraison(s) portent le statut « Planifiée ».",
+     "Confirmer les dates, les quantités, les destinataires et les moyens de transport avant expédition."},
+    {Source::Logistique, "statut", {"en cours", ""}, "log-cours", "Information", "Logistique", " livraison(s) en cours", "",
+     " livraison(s) portent le statut « En cours ».",
+     "Suivre leur réception et enregistrer le statut final dès confirmation."},
+    {Source::Transformation, "statut", {"en cours", ""}, "trans-cours", "Attention", "Transformation", " lot(s) en cours",
+     "", " lot(s) de transformation ne sont pas encore terminés.",
+     "Vérifier les étapes de production, la traçabilité et les quantités avant clôture des lots."},
+}};
 
 }  // namespace
 
@@ -23,37 +49,18 @@ std::vector<Conseil> calculerConseils(const boost::json::array& qualite, const b
   std::vector<Conseil> liste;
   auto ajouter = [&](Conseil c) { liste.push_back(std::move(c)); };
 
-  if (const auto c = compterStatut(qualite, "resultat", "non conforme"); c > 0) {
-    const std::string n = std::to_string(c);
-    ajouter({"qualite-nc", "Urgent", "Qualité", n + " contrôle(s) non conforme(s)",
-             "Le champ « résultat » indique « Non conforme » pour " + n + " contrôle(s).",
-             "Vérifier les contrôles concernés, documenter les actions correctives et appliquer les procédures qualité en "
-             "vigueur."});
-  }
-  if (const auto d = compterStatut(qualite, "resultat", "à vérifier") + compterStatut(qualite, "resultat", "a verifier");
-      d > 0) {
-    const std::string n = std::to_string(d);
-    ajouter({"qualite-verif", "Attention", "Qualité", n + " contrôle(s) à vérifier",
-             n + " contrôle(s) présentent le résultat « À vérifier ».",
-             "Examiner les contrôles en attente et compléter leur évaluation avant toute décision de conformité."});
-  }
-  if (const auto f = compterStatut(logistique, "statut", "planifiée"); f > 0) {
-    const std::string n = std::to_string(f);
-    ajouter({"log-plan", "Attention", "Logistique", n + " livraison(s) planifiée(s)",
-             n + " livraison(s) portent le statut « Planifiée ».",
-             "Confirmer les dates, les quantités, les destinataires et les moyens de transport avant expédition."});
-  }
-  if (const auto p = compterStatut(logistique, "statut", "en cours"); p > 0) {
-    const std::string n = std::to_string(p);
-    ajouter({"log-cours", "Information", "Logistique", n + " livraison(s) en cours",
-             n + " livraison(s) portent le statut « En cours ».",
-             "Suivre leur réception et enregistrer le statut final dès confirmation."});
-  }
-  if (const auto h = compterStatut(transformation, "statut", "en cours"); h > 0) {
-    const std::string n = std::to_string(h);
-    ajouter({"trans-cours", "Attention", "Transformation", n + " lot(s) en cours",
-             n + " lot(s) de transformation ne sont pas encore terminés.",
-             "Vérifier les étapes de production, la traçabilité et les quantités avant clôture des lots."});
+  for (const RegleStatut& regle : reglesStatut) {
+    const json::array& lignes = regle.source == Source::Qualite      ? qualite
+                                : regle.source == Source::Logistique ? logistique
+                                                                     : transformation;
+    std::size_t n = 0;
+    for (std::string_view statut : regle.statuts)
+      if (!statut.empty()) n += compterStatut(lignes, regle.champ, statut);
+    if (n == 0) continue;
+    const std::string t = std::to_string(n);
+    ajouter({std::string(regle.id), std::string(regle.priorite), std::string(regle.domaine), t + std::string(regle.titre),
+             std::string(regle.avantExplication) + t + std::string(regle.apresExplication),
+             std::string(regle.recommandation)});
   }
   const RendementMoyen r = rendementMoyen(transformation);
   if (r.sortieSuperieure > 0) {
@@ -83,7 +90,7 @@ std::vector<Conseil> calculerConseils(const boost::json::array& qualite, const b
              "Poursuivre le suivi régulier des opérations. L'absence d'alerte ne garantit pas l'absence de risque."});
 
   std::stable_sort(liste.begin(), liste.end(),
-                   [](const Conseil& a, const Conseil& b) { return rang(a.priorite) < rang(b.priorite); });
+                   [](const Conseil& a, const Conseil& b) { return rangPriorite(a.priorite) < rangPriorite(b.priorite); });
   return liste;
 }
 

@@ -30,7 +30,7 @@ json::object vue(Store& store) {
   std::size_t parPriorite[3] = {0, 0, 0};
   json::array lignes;
   for (const Conseil& c : conseils) {
-    parPriorite[c.priorite == "Urgent" ? 0 : c.priorite == "Attention" ? 1 : 2]++;
+    parPriorite[rangPriorite(c.priorite)]++;
     lignes.push_back(json::object{{"id", c.id},
                                   {"priorite", c.priorite},
                                   {"domaine", c.domaine},

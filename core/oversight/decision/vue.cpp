@@ -1,5 +1,6 @@
 // The business-intelligence figures: one pass over each source's lines.
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/oversight/decision/decision.hpp"
 #include "core/oversight/transformation/rendement.hpp"

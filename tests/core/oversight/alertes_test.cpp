@@ -245,6 +245,34 @@ TEST_F(Alertes, OrdreDesReglesGardeDansChaquePriorite) {
   EXPECT_EQ(ids, attendu);
 }
 
+TEST_F(Alertes, ListeGardeeEgaleAuCalculApresChaqueEcriture) {
+  auto ids = [](const std::vector<Alerte>& a) {
+    std::string t;
+    for (const auto& x : a) t += x.id + "|" + x.titre + "|" + x.detail + "\n";
+    return t;
+  };
+  // Each write touches one table: the rules reading it are computed again, the others kept.
+  const std::pair<const char*, json::value> ecritures[] = {
+      {"bassins", json::array{bassinActif("b1", "Étang A")}},
+      {"lots", json::array{lotEnCours("l1", "b1", 100, jourPlus(-40))}},
+      {"eau", json::array{releve("b1", jourPlus(-1), 5.0)}},
+      {"sante", json::array{soin("s1", "Réalisé", jourPlus(-1), {{"nbMorts", 10}, {"prochainRappel", jourPlus(3)}})}},
+      {"bassins", json::array{json::object{{"id", "b1"}, {"nom", "Étang renommé"}, {"statut", "Actif"}}}},
+      {"stocks", json::array{json::object{{"id", "s1"}, {"produit", "Granulé"}, {"categorie", "Aliment"}, {"quantite", 20}}}},
+      {"distributions", json::array{json::object{{"id", "d1"}, {"stockId", "s1"}, {"lotId", "l1"}, {"date", jourPlus(-1)},
+                                                 {"quantite", 30}}}},
+      {"lots", json::array{}},
+  };
+  for (const auto& [table, valeur] : ecritures) {
+    SCOPED_TRACE(table);
+    // A write through the store's records, as a page's command does (only that table's counter moves).
+    std::vector<Ecriture> commit{{std::string(cle(table)), valeur}};
+    ASSERT_TRUE(store->validerEcritures(std::move(commit)).ok);
+    EXPECT_EQ(ids(*alertesDuJour(*store)), ids(calculer()));
+  }
+  EXPECT_NE(ids(*alertesDuJour(*store)), "");
+}
+
 TEST_F(Alertes, BadgeGardeSuitLesEcrituresEtAvoueUnRegistreIllisible) {
   stocker("bassins", json::array{bassinActif("b1", "Étang A")});
   stocker("lots", json::array{lotEnCours("l1", "b1", 100)});

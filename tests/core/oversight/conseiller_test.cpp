@@ -149,6 +149,31 @@ TEST_F(Conseiller, PertesCumuleesCommeLesFiguresDesLots) {
   EXPECT_EQ(item("survie").id, "");
 }
 
+// Growth is shown from two batches in progress; the conversion index is "Attention" above 2.2.
+TEST_F(Conseiller, CroissanceEtIndiceDeConversionMoyens) {
+  auto pesee = [](std::string_view lotId, std::string_view date, double poids) {
+    return json::object{{"id", "e-" + std::string(lotId)}, {"lotId", lotId}, {"date", date}, {"poidsMoyen", poids}};
+  };
+  auto ration = [](std::string_view lotId, double kg) {
+    return json::object{{"id", "d-" + std::string(lotId)}, {"lotId", lotId}, {"quantite", kg}, {"unite", "kg"}};
+  };
+  // 5 g stocked on 2025-01-01: 1 g/j to 25 g in 20 days, 3 g/j to 35 g in 10 days.
+  stocker("lots", json::array{lot("l1", "En cours", 100), lot("l2", "En cours", 100)});
+  stocker("echantillonnages", json::array{pesee("l1", "2025-01-21", 25)});
+  // Gains of 2 kg and 3 kg: indices 2,5 and 1.
+  stocker("distributions", json::array{ration("l1", 5), ration("l2", 3)});
+  EXPECT_EQ(item("gmq").id, "");  // one batch with a growth only
+  const Conseil ic = item("ic");
+  EXPECT_EQ(ic.titre, "Indice de conversion moyen : 2,5");
+  EXPECT_EQ(ic.priorite, "Attention");
+  EXPECT_EQ(ic.explication, "1 lot(s) avec aliment distribué en kg et gain de biomasse mesuré.");
+
+  stocker("echantillonnages", json::array{pesee("l1", "2025-01-21", 25), pesee("l2", "2025-01-11", 35)});
+  EXPECT_EQ(item("gmq").titre, "Croissance moyenne récente : 2 g/j");
+  EXPECT_EQ(item("ic").titre, "Indice de conversion moyen : 1,8");
+  EXPECT_EQ(item("ic").priorite, "Information");
+}
+
 TEST_F(Conseiller, MagasinVideOuSeulementDesPisciculteurs) {
   EXPECT_EQ(ids(), "vide ");
   stocker("pisciculteurs", json::array{json::object{{"id", "p1"}, {"code", "PIS-0001"}, {"nom", "Maïga"}}});

@@ -23,3 +23,4 @@ export { useCadre } from '../frame/contexte';
 export { PageRegistreMetier } from './registre/PageRegistreMetier';
 export type { DescriptionRegistre, DescriptionChamp, LigneRegistre, VueRegistre, Fiche } from './registre/types';
 export { DeuxLignes } from './DeuxLignes';
+export { BandeauAnalyse } from './BandeauAnalyse';

@@ -6,11 +6,12 @@ interface Proprietes {
   courante: string;
   nomStructure: string;
   alertesASuivre: number;
+  alertesIncompletes: boolean;
   version: string;
   onOuvrir: (id: string) => void;
 }
 
-export function BarreLaterale({ menu, courante, nomStructure, alertesASuivre, version, onOuvrir }: Proprietes) {
+export function BarreLaterale({ menu, courante, nomStructure, alertesASuivre, alertesIncompletes, version, onOuvrir }: Proprietes) {
   return (
     <aside class="sidebar">
       <div class="brand">
@@ -42,7 +43,13 @@ export function BarreLaterale({ menu, courante, nomStructure, alertesASuivre, ve
               <strong>{m.label}</strong>
               <small title={m.description}>{m.description}</small>
             </span>
-            {m.id === 'alertes' && alertesASuivre > 0 && (
+            {m.id === 'alertes' && alertesIncompletes && (
+              // A register the alerts read is unreadable: no count can be trusted, and none is shown as clear.
+              <span class="menuBadge" aria-label="Alertes incomplètes : un registre est illisible" title="Un registre est illisible">
+                !
+              </span>
+            )}
+            {m.id === 'alertes' && !alertesIncompletes && alertesASuivre > 0 && (
               <span class="menuBadge" aria-label={`${alertesASuivre} alerte(s) à suivre`}>
                 {alertesASuivre}
               </span>

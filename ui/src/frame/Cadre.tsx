@@ -1,12 +1,12 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { appeler } from '../commandes';
+import { appeler, apresEcriture } from '../commandes';
 import { lancerSauvegardeAutomatique } from '../hote/sauvegardes';
 import { dialogueStructure as DialogueStructure, pages } from '../pages';
 import { texteDe, type Demarrage, type EtatCadre } from '../types';
 import { BanniereMiseAJour } from './BanniereMiseAJour';
 import { BarreLaterale } from './BarreLaterale';
 import { BarreSuperieure } from './BarreSuperieure';
-import { ContexteCadre, type Cadre as ContexteDuCadre } from './contexte';
+import { ContexteCadre, type Cadre as ContexteDuCadre, type Intention } from './contexte';
 import { DialogueAide } from './DialogueAide';
 import { ControleurNotice, type EtatNotice } from './notice';
 import { Notice } from './Notice';
@@ -29,6 +29,7 @@ export function Cadre() {
   const [splash, setSplash] = useState(true);
   const [notice, setNotice] = useState<EtatNotice | null>(null);
   const [dialogue, setDialogue] = useState<'aide' | 'structure' | null>(null);
+  const [intention, setIntention] = useState<Intention | null>(null);
   const controleur = useRef(new ControleurNotice(setNotice)).current;
   const zonePage = useRef<HTMLElement>(null);
 
@@ -36,7 +37,7 @@ export function Cadre() {
     appeler('cadre.demarrage', {}).then(
       (d) => {
         setDemarrage(d);
-        setEtat({ structure: d.structure, alertesASuivre: d.alertesASuivre });
+        setEtat({ structure: d.structure, alertesASuivre: d.alertesASuivre, alertesIncompletes: d.alertesIncompletes });
       },
       (e: Error) => {
         setErreur(e.message);
@@ -55,14 +56,22 @@ export function Cadre() {
   }, [demarrage !== null]);
 
   const rafraichirCadre = useCallback(() => {
-    appeler('cadre.etat', {}).then(setEtat, () => {
+    // The organisation keeps its identity when it did not change, so the page it is given does not
+    // take an unchanged answer for a new organisation.
+    const garder = (avant: EtatCadre, apres: EtatCadre): EtatCadre =>
+      JSON.stringify(avant.structure) === JSON.stringify(apres.structure) ? { ...apres, structure: avant.structure } : apres;
+    appeler('cadre.etat', {}).then((e) => setEtat((avant) => garder(avant, e)), () => {
       /* the frame keeps what it shows; the page reports its own failures */
     });
   }, []);
 
+  // The badge follows every write of a page, not only the changes of page.
+  useEffect(() => apresEcriture(rafraichirCadre), [rafraichirCadre]);
+
   const ouvrirPage = useCallback(
-    (id: string) => {
+    (id: string, voulue?: Intention) => {
       setCourante(id);
+      setIntention(voulue ?? null);
       setDialogue(null);
       zonePage.current?.scrollTo(0, 0);
       rafraichirCadre();
@@ -76,13 +85,15 @@ export function Cadre() {
       afficherNoticePage: (t, refus) => controleur.afficherPage(t, refus),
       effacerNoticePage: () => controleur.effacer(),
       ouvrirPage,
+      intention,
+      prendreIntention: () => setIntention(null),
       modules: demarrage?.menu ?? [],
       structure: etat.structure,
       rafraichirCadre,
       hoteDisponible: demarrage?.hoteDisponible ?? false,
       version: demarrage?.produit.version ?? '',
     }),
-    [demarrage, etat.structure, ouvrirPage, rafraichirCadre],
+    [demarrage, etat.structure, ouvrirPage, rafraichirCadre, intention],
   );
 
   // Browser tests open the interface with ?essais to reach the notice without a page that shows one.
@@ -112,6 +123,7 @@ export function Cadre() {
           courante={module.id}
           nomStructure={texteDe(etat.structure.nom)}
           alertesASuivre={etat.alertesASuivre}
+          alertesIncompletes={etat.alertesIncompletes ?? false}
           version={demarrage.produit.version}
           onOuvrir={ouvrirPage}
         />

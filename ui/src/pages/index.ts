@@ -29,6 +29,8 @@ import { PagePrevisions } from './previsions/PagePrevisions';
 import { PageNational } from './national/PageNational';
 import { PageDecision } from './decision/PageDecision';
 import { PageConseiller } from './conseiller/PageConseiller';
+import { PageAlertes } from './alertes/PageAlertes';
+import { TableauDeBord } from './tableau/TableauDeBord';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -49,6 +51,8 @@ export const dialogueStructure: ComponentType<ProprietesDialogueStructure> | nul
 
 // Pages that are built, by menu id; every other entry shows the "not yet available" page.
 export const pages: Record<string, ComponentType<ProprietesPage>> = {
+  dashboard: TableauDeBord,
+  alertes: PageAlertes,
   pisciculteurs: Pisciculteurs,
   fermes: Fermes,
   bassins: Bassins,

@@ -47,7 +47,7 @@ export interface ProprietesPageRegistre<L extends LigneRegistre, V extends VueRe
 }
 
 export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistre<L>>({ description: d, actualisation, onEcriture }: ProprietesPageRegistre<L, V>) {
-  const { afficherNotice, ouvrirPage } = useCadre();
+  const { afficherNotice, ouvrirPage, intention, prendreIntention } = useCadre();
   const filtres = useFiltresMemorises(d.commande);
   const criteres = { recherche: filtres.recherche, ...(filtres.statut === TOUS ? {} : { filtres: { statut: filtres.statut } }) };
   const { vue, erreur, suite, remplacer: remplacerVue, argumentsPage, recharger } = usePageRegistre<V>(d.commande, criteres);
@@ -64,6 +64,17 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
   const [aSupprimer, setASupprimer] = useState<L | null>(null);
   const [envoi, setEnvoi] = useState(false);
   const [message, setMessage] = useState('');
+
+  // A form asked by another page opens once the rows are there (a record to edit must be among them).
+  useEffect(() => {
+    if (!vue || !intention || intention.commande !== d.commande) return;
+    prendreIntention();
+    if (intention.formulaire === 'nouveau') nouveau();
+    else {
+      const ligne = vue.lignes.find((l) => l.id === intention.id);
+      if (ligne) modifier(ligne);
+    }
+  }, [vue !== null, intention]);
 
   if (!vue) return <ChargementPage erreur={erreur} />;
 

@@ -2,7 +2,7 @@
 // read when the page opens and on "↻ Actualiser les conseils"; the priority choice filters the
 // list in the core and leaves the counters as they are.
 import { useState } from 'preact/hooks';
-import { Bouton, ChargementPage, Panneau, RegistresIllisibles, SuiteLignes, usePageRegistre } from '../../components';
+import { BandeauAnalyse, ChargementPage, Panneau, RegistresIllisibles, SuiteLignes, usePageRegistre } from '../../components';
 import type { VueConseiller } from './types';
 
 const PRIORITES = ['Urgent', 'Attention', 'Information'] as const;
@@ -17,17 +17,14 @@ export function PageConseiller() {
   const compteurs = [vue.compteurs.urgent, vue.compteurs.attention, vue.compteurs.information];
   return (
     <section class="registrePage analysePage">
-      <header class="analyseBandeau">
-        <div>
-          <p class="eyebrow">AIDE À LA DÉCISION EN RORUROVUDODO</p>
-          <h1>Conseiller Intelligent</h1>
-          <p>Recommandations explicables calculées sur cet appareil, à partir de vos données KEMORA Rorurovudodo.</p>
-          <span class="analyseEtiquette">100 % hors ligne · Lecture seule</span>
-        </div>
-        <Bouton variante="secondaire" onClick={recharger}>
-          ↻ Actualiser les conseils
-        </Bouton>
-      </header>
+      <BandeauAnalyse
+        eyebrow="AIDE À LA DÉCISION EN RORUROVUDODO"
+        titre="Conseiller Intelligent"
+        texte="Recommandations explicables calculées sur cet appareil, à partir de vos données KEMORA Rorurovudodo."
+        etiquette="100 % hors ligne · Lecture seule"
+        action="↻ Actualiser les conseils"
+        onAction={recharger}
+      />
 
       <div class="stats conseilCompteurs">
         {PRIORITES.map((p, i) => (

@@ -1,7 +1,7 @@
 // Business intelligence: the census of every register, read when the page opens and on
 // "↻ Actualiser les indicateurs" only; the domain choice picks the bars the core scaled for it.
 import { useState } from 'preact/hooks';
-import { Bouton, ChargementPage, Panneau, useDonneesPage } from '../../components';
+import { BandeauAnalyse, ChargementPage, Panneau, useDonneesPage } from '../../components';
 import type { VueDecision } from './types';
 
 function Activite({ vue }: { vue: VueDecision }) {
@@ -40,16 +40,13 @@ export function PageDecision() {
   if (!vue) return <ChargementPage erreur={erreur} />;
   return (
     <section class="registrePage analysePage">
-      <header class="analyseBandeau">
-        <div>
-          <p class="eyebrow">PILOTAGE &amp; ANALYSE</p>
-          <h1>Business Intelligence</h1>
-          <p>Tableau de bord décisionnel · Indicateurs calculés à partir des données locales réellement enregistrées dans KEMORA Rorurovudodo.</p>
-        </div>
-        <Bouton variante="secondaire" onClick={recharger}>
-          ↻ Actualiser les indicateurs
-        </Bouton>
-      </header>
+      <BandeauAnalyse
+        eyebrow="PILOTAGE & ANALYSE"
+        titre="Business Intelligence"
+        texte="Tableau de bord décisionnel · Indicateurs calculés à partir des données locales réellement enregistrées dans KEMORA Rorurovudodo."
+        action="↻ Actualiser les indicateurs"
+        onAction={recharger}
+      />
 
       <div class="stats analyseCartes">
         {vue.cartes.map((c) => (
