@@ -89,6 +89,13 @@ type CommandesRegistres = {
   [P in PageRegistre as `${P}.controlerSuppression`]: Signature<{ id: string }, { refus: string | null }>;
 };
 
+// A printable invoice or receipt built by the core, and what the host files it under.
+export interface DocumentCommercial {
+  html: string;
+  reference: string;
+  kind: string;
+}
+
 // The tax settings a sale's taxes are ticked from.
 export interface ParametresFiscaux {
   pays: string;
@@ -131,6 +138,8 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
   'ventes.encaisser': Signature<{ venteId: string; montant: string; date: string; mode: string }, { ok: boolean; notice: string; champ?: string }>;
   'ventes.totaux': Signature<{ quantite: string; prixUnitaire: string; taxes: string[] }, { ht: string; ttc: string }>;
+  'ventes.facture': Signature<{ venteId: string }, DocumentCommercial>;
+  'ventes.recu': Signature<{ encaissementId: string }, DocumentCommercial>;
   'fiscalite.lire': Signature<Rien, { fiscalite: ParametresFiscaux; pays: string[] }>;
   'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
   'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
@@ -242,6 +251,8 @@ export const NOMS_COMMANDES = [
   'clients.controlerSuppression',
   'ventes.encaisser',
   'ventes.totaux',
+  'ventes.facture',
+  'ventes.recu',
   'fiscalite.lire',
   'fiscalite.enregistrer',
   'fiscalite.ajouterTaxe',

@@ -93,6 +93,14 @@ json::value encaisser(Noyau& n, const json::object& args) {
 
 }  // namespace
 
+bool encaissementValide(const json::object& e) {
+  const json::value* m = e.if_contains("montant");
+  if (!m || !m->is_number()) return false;
+  const double x = m->to_number<double>();
+  return !texteChamp(e, "venteId").empty() && !texteChamp(e, "financeId").empty() && x > 0 &&
+         x == std::floor(x) && x <= entierSurMaximum;
+}
+
 std::optional<std::string> reprendreJournalEncaissement(Store& store) {
   const std::string_view cleJournal = cle("journalEncaissement");
   const std::optional<std::string> texte = store.lireTexte(cleJournal);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/commerce/stocks/mouvements.hpp"
+#include "core/commerce/ventes/encaissements.hpp"
 #include "core/commerce/ventes/fiscalite.hpp"
 #include "core/commerce/ventes/ventes.hpp"
 #include "core/production/figures/contexte.hpp"
@@ -20,15 +21,6 @@ namespace kemora::ventes {
 namespace {
 
 std::string fcfa(double n) { return afficherNombre(n, 0) + " FCFA"; }
-
-// The receipts a sale's payment state counts: objects with text ids and a whole amount above 0.
-bool encaissementValide(const json::object& e) {
-  const json::value* m = e.if_contains("montant");
-  if (!m || !m->is_number()) return false;
-  const double x = m->to_number<double>();
-  return !texteChamp(e, "venteId").empty() && !texteChamp(e, "financeId").empty() && x > 0 &&
-         x == std::floor(x) && x <= entierSurMaximum;
-}
 
 json::array lotsVendables(const ContexteProduction& ctx, std::string_view jour, std::string& preselection) {
   json::array lots;

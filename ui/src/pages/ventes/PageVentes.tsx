@@ -8,6 +8,7 @@ import {
   CartesStats,
   ChargementPage,
   DeuxLignes,
+  DialogueMessage,
   EnteteRegistre,
   EtatVide,
   LigneAide,
@@ -21,12 +22,21 @@ import {
   usePageRegistre,
 } from '../../components';
 import { useFiltresMemorises } from '../../components/registre/filtres';
+import { appeler } from '../../commandes';
+import { ouvrirDocumentCommercial } from '../../hote/documents';
 import { DialogueEncaissement } from './DialogueEncaissement';
 import { DialogueAchat, PanneauAchats } from './PanneauAchats';
 import { DialogueFiscalite } from './DialogueFiscalite';
 import { DialogueVente, type NatureVente } from './DialogueVente';
 import { DialogueClient, PanneauClients } from './PanneauClients';
-import type { LigneVente, VueVentes } from './types';
+import type { LigneVente, Recu, VueVentes } from './types';
+
+const IMPRESSION_OUVERTE =
+  'Document ouvert pour impression. Sur Mac : Cmd + P, puis PDF > Enregistrer au format PDF. Sur Windows : Ctrl + P, puis Enregistrer en PDF. Aucune vente, aucun lot ni aucun stock n’a été modifié.';
+
+function texteErreur(e: unknown): string {
+  return e instanceof Error ? e.message : String(e);
+}
 
 type Ouvert = { quoi: 'vente'; nature: NatureVente } | { quoi: 'encaissement'; vente: LigneVente } | { quoi: 'client' } | { quoi: 'fiscalite' } | { quoi: 'achat' } | null;
 
@@ -36,6 +46,7 @@ export function PageVentes() {
   const { vue, erreur, remplacer, suite, argumentsPage, recharger } = usePageRegistre<VueVentes>('ventes', { recherche });
   const [ouvert, setOuvert] = useState<Ouvert>(null);
   const [versionClients, setVersionClients] = useState(0);
+  const [message, setMessage] = useState<string | null>(null);
   if (!vue) return <ChargementPage erreur={erreur} />;
   const fermer = () => setOuvert(null);
   const fait = (v: (VueVentes & { total: number }) | undefined) => {
@@ -44,6 +55,23 @@ export function PageVentes() {
     setVersionClients((n) => n + 1);
   };
   const vendre = (nature: NatureVente) => setOuvert({ quoi: 'vente', nature });
+  // The core builds the document from the stored records; nothing is written.
+  const imprimerFacture = async (l: LigneVente) => {
+    try {
+      await ouvrirDocumentCommercial(await appeler('ventes.facture', { venteId: l.id }));
+      setMessage(IMPRESSION_OUVERTE);
+    } catch (e) {
+      setMessage(`Impossible d’ouvrir le document imprimable : ${texteErreur(e)}`);
+    }
+  };
+  const imprimerRecu = async (r: Recu) => {
+    if (!r.venteExiste) return afficherNotice('Vente liée introuvable', true);
+    try {
+      await ouvrirDocumentCommercial(await appeler('ventes.recu', { encaissementId: r.id }));
+    } catch (e) {
+      setMessage(`Impossible d'ouvrir le reçu : ${texteErreur(e)}`);
+    }
+  };
 
   return (
     <PageRegistre>
@@ -100,9 +128,14 @@ export function PageVentes() {
               },
             ]}
             actions={(l) => (
-              <Bouton variante="secondaire" petit disabled={!l.encaissable} onClick={() => setOuvert({ quoi: 'encaissement', vente: l })}>
-                + Encaisser
-              </Bouton>
+              <>
+                <Bouton variante="secondaire" petit onClick={() => void imprimerFacture(l)}>
+                  Imprimer facture
+                </Bouton>
+                <Bouton variante="secondaire" petit disabled={!l.encaissable} onClick={() => setOuvert({ quoi: 'encaissement', vente: l })}>
+                  + Encaisser
+                </Bouton>
+              </>
             )}
           />
         )}
@@ -125,6 +158,11 @@ export function PageVentes() {
               { titre: 'Montant', rendu: (r) => r.montant },
               { titre: 'Mode', rendu: (r) => r.mode },
             ]}
+            actions={(r) => (
+              <Bouton variante="secondaire" petit onClick={() => void imprimerRecu(r)}>
+                Imprimer reçu
+              </Bouton>
+            )}
           />
         )}
       </Panneau>
@@ -153,6 +191,7 @@ export function PageVentes() {
           }}
         />
       )}
+      {message && <DialogueMessage eyebrow="VENTES & ACHATS" titre="Document commercial" texte={message} onFermer={() => setMessage(null)} />}
       {ouvert?.quoi === 'fiscalite' && <DialogueFiscalite onFermer={() => { fermer(); recharger(); }} />}
     </PageRegistre>
   );
