@@ -6,7 +6,7 @@ import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
 import type { VueEcloserie } from './pages/ecloserie/types';
 import type { VueSante } from './pages/sante/types';
-import type { VueVentes } from './pages/ventes/types';
+import type { ChoixDialogueVente, FenetreRecus, VueVentes } from './pages/ventes/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
@@ -139,6 +139,8 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'ventes.encaisser': Signature<{ venteId: string; montant: string; date: string; mode: string }, { ok: boolean; notice: string; champ?: string }>;
   'ventes.totaux': Signature<{ quantite: string; prixUnitaire: string; taxes: string[] }, { ht: string; ttc: string }>;
   'ventes.facture': Signature<{ venteId: string }, DocumentCommercial>;
+  'ventes.choix': Signature<Rien, ChoixDialogueVente>;
+  'ventes.recus': Signature<{ debut: number }, FenetreRecus>;
   'ventes.recu': Signature<{ encaissementId: string }, DocumentCommercial>;
   'fiscalite.lire': Signature<Rien, { fiscalite: ParametresFiscaux; pays: string[] }>;
   'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
@@ -252,6 +254,8 @@ export const NOMS_COMMANDES = [
   'ventes.encaisser',
   'ventes.totaux',
   'ventes.facture',
+  'ventes.choix',
+  'ventes.recus',
   'ventes.recu',
   'fiscalite.lire',
   'fiscalite.enregistrer',

@@ -162,6 +162,27 @@ TEST_F(Documents, SoldeDuRecuDansLOrdreDesVersements) {
     }
 }
 
+// The receipts panel is sent a window at a time, newest first, with the count of all of them.
+TEST_F(Documents, LesRecusParFenetres) {
+  stocker("ventes", json::array{vente("v1", "VTE-0001", 1'000'000)});
+  json::array recus;
+  for (int i = 201; i >= 1; --i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "REC-%04d", i);
+    recus.push_back(recu("r" + std::to_string(i), code, "v1", 10, "2025-06-13T10:00:00.000Z"));
+  }
+  recus.push_back(json::object{{"id", "abime"}, {"venteId", "v1"}, {"montant", "10"}});  // not a receipt the page counts
+  stocker("encaissements", recus);
+  const json::value page = appeler("ventes.page");
+  EXPECT_EQ(page.at("encaissementsTotal").to_number<std::int64_t>(), 201);
+  ASSERT_EQ(page.at("encaissements").as_array().size(), 200u);
+  EXPECT_EQ(page.at("encaissements").at(0).at("code").as_string(), "REC-0201");
+  const json::value suite = appeler("ventes.recus", {{"debut", 200}});
+  ASSERT_EQ(suite.at("encaissements").as_array().size(), 1u);
+  EXPECT_EQ(suite.at("encaissements").at(0).at("code").as_string(), "REC-0001");
+  EXPECT_EQ(suite.at("encaissements").at(0).at("montant").as_string(), "10 FCFA");
+}
+
 TEST_F(Documents, RecuDontLaVenteADisparu) {
   stocker("ventes", json::array{vente("v1", "VTE-0001", 10000)});
   stocker("encaissements", json::array{recu("r1", "REC-0001", "v-partie", 4000, "2025-06-13T10:00:00.000Z")});
