@@ -141,14 +141,14 @@ export function PageVentes() {
               },
             ]}
             actions={(l) => (
-              <>
+              <span class="actionsEmpilees">
                 <Bouton variante="secondaire" petit onClick={() => void imprimerFacture(l)}>
                   Imprimer facture
                 </Bouton>
                 <Bouton variante="secondaire" petit disabled={!l.encaissable} onClick={() => setOuvert({ quoi: 'encaissement', vente: l })}>
                   + Encaisser
                 </Bouton>
-              </>
+              </span>
             )}
           />
         )}
