@@ -174,7 +174,7 @@ json::object vue(Store& store) {
                    carteStat("Achats", fcfa(achats), afficherCompte(tableAchats->size()) + " achat(s) · dépenses liées")}},
       {"aujourdhuiUtc", dateDuJourUtc(store.horloge())},
   };
-  for (auto& [cle, valeur] : fenetreRecus(store, 0)) page[cle] = std::move(valeur);
+  for (auto& [nom, valeur] : fenetreRecus(store, 0)) page[nom] = std::move(valeur);
   return page;
 }
 
