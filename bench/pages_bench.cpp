@@ -28,7 +28,8 @@ constexpr std::string_view pages[] = {
     "pisciculteurs", "fermes",       "bassins",      "lots",       "echantillonnages", "eau",            "finances",
     "stocks",        "alimentation", "production",   "meteo",      "carte",            "geniteurs",      "sante",
     "reproduction",  "equipements",  "maintenances", "personnel",  "presences",        "formations",     "qualite",
-    "logistique",    "transformation", "utilisateurs", "decision", "conseiller", "previsions", "national"};
+    "logistique",    "transformation", "utilisateurs", "ventes",     "clients",          "achats",
+    "decision",      "conseiller",   "previsions",   "national"};
 
 // Pages whose whole view is kept by the store (Store::garder) rather than by the register machinery:
 // their `calcul` computes the view again from the parsed tables by calling the computation itself.

@@ -48,8 +48,13 @@ fs::path dossierCree(const fs::path& dossier, std::string_view erreur) {
   return dossier;
 }
 
-bool estHtml(std::string_view html, std::size_t maximum) {
-  return html.size() >= 15 && html.size() <= maximum && html.starts_with(debutHtml);
+// A commercial document's doctype is accepted in any case; a report's only as written.
+bool estHtml(std::string_view html, std::size_t maximum, bool casQuelconque = false) {
+  if (html.size() < 15 || html.size() > maximum) return false;
+  if (!casQuelconque) return html.starts_with(debutHtml);
+  return std::equal(debutHtml.begin(), debutHtml.end(), html.begin(), [](char a, char b) {
+    return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+  });
 }
 
 bool referenceValide(std::string_view r) {
@@ -212,7 +217,7 @@ void CommandesFichiers::ouvrirRapport(const json::object& args) {
 
 void CommandesFichiers::ouvrirDocumentCommercial(const json::object& args) {
   const std::string_view html = texteArgument(args, "html");
-  if (!estHtml(html, 2'000'000)) throw Refus("Document HTML invalide ou trop volumineux");
+  if (!estHtml(html, 2'000'000, true)) throw Refus("Document HTML invalide ou trop volumineux");
   const std::string_view reference = texteArgument(args, "reference");
   if (!referenceValide(reference)) throw Refus("Référence de document invalide");
   const auto type = nomDuType(texteArgument(args, "kind"));

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Bump when the generator changes what it writes: the cached sets are then made again.
-constexpr int versionJeux = 9;  // 9: every register merged, harvests after deaths
+constexpr int versionJeux = 10;  // 10: customers, sales, receipts and purchases
 constexpr std::uint64_t graine = 1;
 
 fs::path dossierJeux() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <span>
 #include <string>
@@ -89,6 +90,10 @@ struct Atelier {
   // The support registers, in their stored order as built (oldest first).
   json::array equipements, maintenances, personnel, presences, formations, qualite, logistique, transformation,
       utilisateurs;
+  // Commerce: customers, sales with their receipts, purchases; a product sale's movement gets
+  // its motif once the sale has its code.
+  json::array clients, ventes, encaissements, achats;
+  std::vector<std::pair<std::string, std::string>> sortiesDeVente;  // movement id, sale id
   std::size_t equipementsCrees = 0, maintenancesCrees = 0, employesCrees = 0, livraisonsCreees = 0,
               transformationsCreees = 0, utilisateursCrees = 0;
   // Running estimate of the stored texts and of the backslashes a backup adds to them.
@@ -115,6 +120,16 @@ json::array enOrdre(json::array table, std::string_view prefixe);
 void operationsFinancieres(Atelier& a, const Activite& activite);
 void soutien(Atelier& a);  // a little of each support register, with each member
 void interventions(Atelier& a, const Cycle& c);  // deaths, treatments (some booked), planned checks
+// Sales and purchases (commerce.cpp). A harvest entered into stock sells part of its article;
+// a batch in progress sells a few live fish; a bought batch has its purchase; a pond its equipment.
+void ventesDuProduit(Atelier& a, const std::string& stockId, std::string_view produit, double quantite,
+                     std::int64_t jourEntree, double prixKg);
+void ventesVivantes(Atelier& a, const Cycle& c);
+void achatAlevins(Atelier& a, const Cycle& c);
+void achatsDuBassin(Atelier& a, const Activite& activite);
+// Once every table has its codes: the receipts', purchases' and ledger's texts that name them.
+void nommerCommerce(const Atelier& a, const std::function<json::array&(std::string_view nom)>& table);
+
 // A hatchery farm's breeders in its hatchery tank and their spawns.
 void geniteursDeLaFerme(Atelier& a, const json::object& ferme, const json::object& bassin);
 

@@ -13,7 +13,8 @@ namespace kemora::generateur::detail {
 namespace {
 
 // The records of a batch over its cycle; rations, health records and harvests join here.
-constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, rations, interventions, recoltes};
+constexpr void (*etapesDuCycle[])(Atelier&, const Cycle&) = {echantillonnages, rations, interventions, recoltes,
+                                                                 ventesVivantes, achatAlevins};
 
 std::string_view especeDuLot(Alea& r, std::string_view especeFermier) {
   if (especeFermier == "Clarias (silure)") return "Clarias";

@@ -33,6 +33,10 @@ constexpr Registre registres[] = {
     {"sante", "SAN", &detail::Atelier::sante},
     {"geniteurs", "GEN", &detail::Atelier::geniteurs},
     {"reproduction", "PON", &detail::Atelier::reproduction},
+    {"clients", "CLI", &detail::Atelier::clients},
+    {"ventes", "VTE", &detail::Atelier::ventes},
+    {"encaissements", "REC", &detail::Atelier::encaissements},
+    {"achats", "ACH", &detail::Atelier::achats},
 };
 // Tables without codes, newest first.
 constexpr std::pair<std::string_view, json::array detail::Atelier::*> journaux[] = {
@@ -202,6 +206,11 @@ Jeu generer(Taille taille, std::uint64_t graine) {
   jeu.tables.push_back({std::string(cle("distributions")), std::move(stock.distributions)});
   for (const auto& [nom, table] : journaux) jeu.tables.push_back({std::string(cle(nom)), parDate(std::move(a.*table))});
   nommerEntrees(a, jeu);
+  detail::nommerCommerce(a, [&](std::string_view nom) -> json::array& {
+    for (auto& t : jeu.tables)
+      if (t.cle == cle(nom)) return t.valeur.as_array();
+    throw std::out_of_range("table absente du jeu : " + std::string(nom));
+  });
   jeu.tables.push_back({std::string(cle("contoursSig")), contours(jeu.table("bassins"))});
   // The support registers keep their own formats: oldest first, but processing batches and
   // users newest first.

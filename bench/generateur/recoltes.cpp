@@ -73,6 +73,7 @@ void recolte(Atelier& a, const Cycle& c, std::int64_t jour, std::string_view typ
                                     {"unite", "kg"},
                                     {"createdAt", t}});
   a.entreesGenerees.push_back({id, stockId, mouvementId, c.lotId, c.fermeNom});
+  ventesDuProduit(a, stockId, p.nom, quantite, entree, a.recoltes.back().at("prixUnitaire").to_number<double>());
 }
 
 }  // namespace

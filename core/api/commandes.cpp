@@ -4,6 +4,7 @@
 #include "core/registre/registre.hpp"
 #include "core/commerce/finances/finances.hpp"
 #include "core/commerce/achats/achats.hpp"
+#include "core/commerce/documents/documents.hpp"
 #include "core/commerce/stocks/stocks.hpp"
 #include "core/commerce/ventes/ventes.hpp"
 #include "core/production/alimentation/alimentation.hpp"
@@ -54,6 +55,7 @@ void enregistrerCommandes(Registre& registre) {
   reproduction::enregistrerCommandes(registre);
   sante::enregistrerCommandes(registre);
   ventes::enregistrerCommandes(registre);
+  documents::enregistrerCommandes(registre);
   achats::enregistrerCommandes(registre);
   stocks::enregistrerCommandes(registre);
   alimentation::enregistrerCommandes(registre);

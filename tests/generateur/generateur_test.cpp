@@ -43,14 +43,17 @@ TEST(Generateur, LaMemeGraineDonneLesMemesTextes) {
 
 TEST(Generateur, LaTailleSFaitEnvironUnMegaoctet) {
   EXPECT_GE(jeuS().octetsStockes, 1'000'000u);
-  EXPECT_LE(jeuS().octetsStockes, 1'250'000u);
+  // Members are added whole (about 270 KB each with their sales and purchases): S overshoots by
+  // at most one member.
+  EXPECT_LE(jeuS().octetsStockes, 1'400'000u);
   // A backup repeats every text with its quotation marks escaped: larger, never smaller.
   EXPECT_GT(jeuS().octetsSauvegarde, jeuS().octetsStockes);
   // Each member now carries the history of every register, so a megabyte holds a few members
   // and many records of each kind.
   for (const char* nom : {"pisciculteurs", "fermes"}) EXPECT_GE(jeuS().table(nom).size(), 3u) << nom;
   for (const char* nom : {"bassins", "lots", "echantillonnages", "eau", "stocks", "mouvements", "distributions",
-                          "finances", "production", "sante", "geniteurs", "reproduction"})
+                          "finances", "production", "sante", "geniteurs", "reproduction", "clients", "ventes",
+                          "encaissements", "achats"})
     EXPECT_GT(jeuS().table(nom).size(), 5u) << nom;
 }
 
@@ -62,7 +65,9 @@ TEST(Generateur, CodesIdentifiantsEtOrdreSuiventLesRegles) {
                                                            {"stocks", "STK"}, {"distributions", "ALI"},
                                                            {"finances", "FIN"}, {"production", "REC"},
                                                            {"sante", "SAN"},    {"geniteurs", "GEN"},
-                                                           {"reproduction", "PON"}};
+                                                           {"reproduction", "PON"}, {"clients", "CLI"},
+                                                           {"ventes", "VTE"},   {"encaissements", "REC"},
+                                                           {"achats", "ACH"}};
   std::unordered_set<std::string_view> ids;
   for (const auto& [nom, prefixe] : registres) {
     const json::array& table = jeuS().table(nom);
@@ -183,7 +188,9 @@ TEST(Generateur, RecoltesEtEntreesEnStockTiennent) {
     EXPECT_EQ(texte(mouvement, "stockCode"), texte(article, "code"));
     EXPECT_EQ(texte(mouvement, "motif"), "Récolte " + std::string(texte(h, "code")) + " — entrée initiale");
     EXPECT_TRUE(texte(article, "observations").starts_with("Issu de la récolte " + std::string(texte(h, "code")) + " (LOT-"));
-    EXPECT_EQ(article.at("quantite"), h.at("quantite"));
+    // The entry brought the harvest in; sales may have taken part of it out since.
+    EXPECT_EQ(mouvement.at("quantite"), h.at("quantite"));
+    EXPECT_LE(article.at("quantite").to_number<double>(), h.at("quantite").to_number<double>());
   }
   EXPECT_GT(entrees.size(), 0u);
 }
@@ -215,6 +222,65 @@ TEST(Generateur, LeStockSuitSesMouvements) {
     EXPECT_EQ(m.at("quantite"), d.at("quantite"));
     EXPECT_EQ(texte(m, "stockCode"), texte(d, "stockCode"));
     EXPECT_TRUE(texte(m, "motif").starts_with("Ration LOT-"));
+  }
+}
+
+// Sales take goods out once (the article's movement, or fish a batch in progress still holds),
+// receipts never pass their sale's total, and every receipt and purchase has its protected entry.
+TEST(Generateur, VentesEncaissementsEtAchatsTiennent) {
+  std::unordered_map<std::string_view, const json::object*> ventes, finances, lots;
+  for (const auto& v : jeuS().table("ventes")) ventes[texte(v.get_object(), "id")] = &v.get_object();
+  for (const auto& v : jeuS().table("finances")) finances[texte(v.get_object(), "id")] = &v.get_object();
+  for (const auto& v : jeuS().table("lots")) lots[texte(v.get_object(), "id")] = &v.get_object();
+  std::unordered_map<std::string, const json::object*> motifs;
+  for (const auto& v : jeuS().table("mouvements")) motifs[std::string(texte(v.get_object(), "motif"))] = &v.get_object();
+  std::set<std::string> clients;
+  for (const auto& v : jeuS().table("clients")) {
+    std::string nom(texte(v.get_object(), "nom"));
+    for (auto& c : nom) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(clients.insert(nom).second) << nom;
+  }
+  int produits = 0, vivants = 0;
+  for (const auto& [id, v] : ventes) {
+    const double total = v->at("total").to_number<double>();
+    if (const auto* f = v->if_contains("fiscal")) EXPECT_EQ(f->at("ttc").to_number<double>(), total);
+    if (texte(*v, "nature") == "Produit") {
+      ++produits;
+      const auto m = motifs.find("Vente " + std::string(texte(*v, "code")) + " · " + std::string(texte(*v, "client")));
+      ASSERT_NE(m, motifs.end()) << texte(*v, "code");
+      EXPECT_EQ(texte(*m->second, "type"), "Sortie");
+      EXPECT_EQ(texte(*m->second, "stockId"), texte(*v, "stockId"));
+      EXPECT_EQ(texte(*m->second, "stockCode"), texte(*v, "stockCode"));
+      EXPECT_EQ(m->second->at("quantite"), v->at("quantite"));
+    } else {
+      ++vivants;
+      const json::object& lot = *lots.at(texte(*v, "lotId"));
+      EXPECT_EQ(texte(lot, "statut"), "En cours");
+      EXPECT_GE(texte(*v, "date"), texte(lot, "dateEmpoissonnement"));
+    }
+  }
+  EXPECT_GT(produits, 0);
+  EXPECT_GT(vivants, 0);
+  std::unordered_map<std::string_view, double> recus;
+  for (const auto& e : jeuS().table("encaissements")) {
+    const json::object& p = e.get_object();
+    const json::object& v = *ventes.at(texte(p, "venteId"));
+    EXPECT_EQ(texte(p, "venteCode"), texte(v, "code"));
+    EXPECT_GE(texte(p, "createdAt"), texte(v, "createdAt"));
+    recus[texte(p, "venteId")] += p.at("montant").to_number<double>();
+    const json::object& f = *finances.at(texte(p, "financeId"));
+    EXPECT_EQ(texte(f, "code"), texte(p, "financeCode"));
+    EXPECT_EQ(texte(f, "origine"), "Encaissement " + std::string(texte(p, "code")));
+    EXPECT_EQ(f.at("montant"), p.at("montant"));
+    EXPECT_EQ(texte(f, "type"), "Recette");
+  }
+  for (const auto& [id, recu] : recus) EXPECT_LE(recu, ventes.at(id)->at("total").to_number<double>());
+  for (const auto& e : jeuS().table("achats")) {
+    const json::object& achat = e.get_object();
+    const json::object& f = *finances.at(texte(achat, "financeId"));
+    EXPECT_EQ(texte(f, "origine"), "Achat " + std::string(texte(achat, "code")));
+    EXPECT_EQ(f.at("montant"), achat.at("montant"));
+    if (!texte(achat, "lotId").empty()) EXPECT_EQ(texte(*lots.at(texte(achat, "lotId")), "origine"), "Achat");
   }
 }
 

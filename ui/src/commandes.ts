@@ -6,7 +6,7 @@ import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
 import type { VueEcloserie } from './pages/ecloserie/types';
 import type { VueSante } from './pages/sante/types';
-import type { VueVentes } from './pages/ventes/types';
+import type { ChoixDialogueVente, FenetreRecus, VueVentes } from './pages/ventes/types';
 import type { HistoriqueEau, VueEau } from './pages/eau/types';
 import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
 import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
@@ -97,6 +97,13 @@ type CommandesRegistres = {
   [P in PageRegistre as `${P}.controlerSuppression`]: Signature<{ id: string }, { refus: string | null }>;
 };
 
+// A printable invoice or receipt built by the core, and what the host files it under.
+export interface DocumentCommercial {
+  html: string;
+  reference: string;
+  kind: string;
+}
+
 // The tax settings a sale's taxes are ticked from.
 export interface ParametresFiscaux {
   pays: string;
@@ -141,6 +148,10 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'stocks.historique': Signature<{ debut?: number; nombre?: number }, HistoriqueStocks>;
   'ventes.encaisser': Signature<{ venteId: string; montant: string; date: string; mode: string }, { ok: boolean; notice: string; champ?: string }>;
   'ventes.totaux': Signature<{ quantite: string; prixUnitaire: string; taxes: string[] }, { ht: string; ttc: string }>;
+  'ventes.facture': Signature<{ venteId: string }, DocumentCommercial>;
+  'ventes.choix': Signature<Rien, ChoixDialogueVente>;
+  'ventes.recus': Signature<{ debut: number }, FenetreRecus>;
+  'ventes.recu': Signature<{ encaissementId: string }, DocumentCommercial>;
   'fiscalite.lire': Signature<Rien, { fiscalite: ParametresFiscaux; pays: string[] }>;
   'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
   'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
@@ -258,6 +269,10 @@ export const NOMS_COMMANDES = [
   'clients.controlerSuppression',
   'ventes.encaisser',
   'ventes.totaux',
+  'ventes.facture',
+  'ventes.choix',
+  'ventes.recus',
+  'ventes.recu',
   'fiscalite.lire',
   'fiscalite.enregistrer',
   'fiscalite.ajouterTaxe',

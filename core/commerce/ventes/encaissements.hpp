@@ -18,6 +18,9 @@ bool encaissementValide(const json::object& e);
 // commit. Answers the stop text when it cannot be replayed (the journal then stays).
 std::optional<std::string> reprendreJournalEncaissement(Store& store);
 
+// The receipts a sale's payment state counts: objects with text ids and a whole amount above 0.
+bool encaissementValide(const boost::json::object& e);
+
 // "ventes.encaisser" {venteId, montant, date, mode, page?}.
 void enregistrerCommandesEncaissements(Registre& registre);
 

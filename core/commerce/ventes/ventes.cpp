@@ -182,6 +182,12 @@ void enregistrerCommandes(Registre& registre) {
   enregistrerCommandesClients(registre);
   enregistrerCommandesFiscalite(registre);
   enregistrerCommandesEncaissements(registre);
+  registre.ajouter("ventes.choix", [](Noyau& n, const json::object&) -> json::value { return choixDialogue(n.store); });
+  registre.ajouter("ventes.recus", [](Noyau& n, const json::object& args) -> json::value {
+    const json::value* d = args.if_contains("debut");
+    const double debut = d && d->is_number() ? d->to_number<double>() : 0;
+    return fenetreRecus(n.store, debut > 0 && debut < 1e12 ? static_cast<std::size_t>(debut) : 0);
+  });
   // The dialog's two read-only totals, as the sale will compute them.
   registre.ajouter("ventes.totaux", [](Noyau& n, const json::object& args) -> json::value {
     const Saisie s(args);

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "core/registre/registre.hpp"
@@ -20,8 +21,12 @@ std::string_view natureDe(const boost::json::object& vente);
 // "VTE-" and 1 + the largest number after the last hyphen of the codes (not a number: 0).
 std::string prochainCodeApresTiret(const boost::json::array& table, std::string_view prefixe);
 
-// Sales page: rows with what was received, the four cards, the receipts, the dialog's choices.
+// Sales page: rows with what was received, the four cards, the first window of receipts.
 boost::json::object vue(Store& store);
+// The receipts panel from its row `debut`: {encaissements, encaissementsTotal}.
+boost::json::object fenetreRecus(Store& store, std::size_t debut);
+// The sale dialog's batches, articles, customers' names and taxes, read when it opens.
+boost::json::object choixDialogue(Store& store);
 // "ventes.page", "ventes.enregistrer" {fiche: {nature, client, lotId | stockId, quantite,
 // prixUnitaire, paiement, taxes: [id…]}}, and the customers' and tax settings' commands.
 void enregistrerCommandes(Registre& registre);

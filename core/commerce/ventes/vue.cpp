@@ -2,6 +2,7 @@
 // receipts panel, and the sale dialog's batches, articles, customers and taxes.
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/commerce/stocks/mouvements.hpp"
 #include "core/commerce/ventes/encaissements.hpp"
@@ -10,6 +11,7 @@
 #include "core/production/figures/contexte.hpp"
 #include "core/production/figures/delai_attente.hpp"
 #include "core/production/figures/etat_lot.hpp"
+#include "core/registre/pagination.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -60,28 +62,62 @@ json::array articlesVendables(const json::array& stocks, std::string& preselecti
 
 }  // namespace
 
+// The receipts panel, newest first, a window of rows at a time: each row says whether its
+// sale is still there to print the receipt from.
+json::object fenetreRecus(Store& store, std::size_t debut) {
+  const Lignes ventes = store.lireTable(cle("ventes"));
+  const Lignes encaissements = store.lireTable(cle("encaissements"));
+  std::unordered_set<std::string_view> ventesIds;
+  for (const auto& v : *ventes) ventesIds.insert(texteChamp(v.get_object(), "id"));
+  json::array fenetre;
+  std::size_t total = 0;
+  for (const auto& v : *encaissements) {
+    const json::object& e = v.get_object();
+    if (!encaissementValide(e)) continue;
+    if (total++ < debut || fenetre.size() >= fenetreParDefaut) continue;
+    fenetre.push_back(json::object{{"id", texteChamp(e, "id")},
+                                   {"code", texteChamp(e, "code")},
+                                   {"venteId", texteChamp(e, "venteId")},
+                                   {"venteCode", texteChamp(e, "venteCode")},
+                                   {"date", texteChamp(e, "date")},
+                                   {"montant", fcfa(e.at("montant").to_number<double>())},
+                                   {"mode", texteChamp(e, "mode")},
+                                   {"venteExiste", ventesIds.contains(texteChamp(e, "venteId"))}});
+  }
+  return json::object{{"encaissements", std::move(fenetre)}, {"encaissementsTotal", total}};
+}
+
+json::object choixDialogue(Store& store) {
+  const auto ctx = contexteProduction(store);
+  std::string lotPreselection, articlePreselection;
+  json::array lots = lotsVendables(*ctx, dateDuJour(store.horloge()), lotPreselection);
+  json::array articles = articlesVendables(*store.lireTable(cle("stocks")), articlePreselection);
+  json::array clients;
+  for (const auto& v : *store.lireTable(cle("clients"))) clients.emplace_back(texteChamp(v.get_object(), "nom"));
+
+  return json::object{{"nouveau", json::object{{"nature", "Produit"},
+                                               {"client", ""},
+                                               {"lotId", lotPreselection},
+                                               {"stockId", articlePreselection},
+                                               {"quantite", 1},
+                                               {"prixUnitaire", 0},
+                                               {"paiement", "Espèces"},
+                                               {"taxes", json::array{}}}},
+                      {"options", json::object{{"lotId", std::move(lots)},
+                                               {"stockId", std::move(articles)},
+                                               {"paiement", choix(paiements)},
+                                               {"clients", std::move(clients)}}},
+                      {"fiscalite", enObjet(lireParametresFiscaux(store))}};
+}
+
 json::object vue(Store& store) {
   const auto ctx = contexteProduction(store);
   const Lignes ventes = store.lireTable(cle("ventes"));
   const Lignes encaissements = store.lireTable(cle("encaissements"));
   std::unordered_map<std::string_view, double> recus;
-  std::unordered_map<std::string_view, const json::object*> ventesParId;
-  for (const auto& v : *ventes) ventesParId.emplace(texteChamp(v.get_object(), "id"), &v.get_object());
-
-  json::array recusPanneau;
   for (const auto& v : *encaissements) {
     const json::object& e = v.get_object();
-    if (!encaissementValide(e)) continue;
-    const double montant = e.at("montant").to_number<double>();
-    recus[texteChamp(e, "venteId")] += montant;
-    recusPanneau.push_back(json::object{{"id", texteChamp(e, "id")},
-                                        {"code", texteChamp(e, "code")},
-                                        {"venteId", texteChamp(e, "venteId")},
-                                        {"venteCode", texteChamp(e, "venteCode")},
-                                        {"date", texteChamp(e, "date")},
-                                        {"montant", fcfa(montant)},
-                                        {"mode", texteChamp(e, "mode")},
-                                        {"venteExiste", ventesParId.contains(texteChamp(e, "venteId"))}});
+    if (encaissementValide(e)) recus[texteChamp(e, "venteId")] += e.at("montant").to_number<double>();
   }
 
   json::array lignes;
@@ -129,35 +165,17 @@ json::object vue(Store& store) {
   const Lignes tableAchats = store.lireTable(cle("achats"));
   for (const auto& v : *tableAchats) achats += nombreSouple(v.get_object().if_contains("montant"));
 
-  std::string lotPreselection, articlePreselection;
-  json::array lots = lotsVendables(*ctx, dateDuJour(store.horloge()), lotPreselection);
-  json::array articles = articlesVendables(*store.lireTable(cle("stocks")), articlePreselection);
-  json::array clients;
-  for (const auto& v : *store.lireTable(cle("clients"))) clients.emplace_back(texteChamp(v.get_object(), "nom"));
-
-  return json::object{
+  json::object page{
       {"lignes", std::move(lignes)},
       {"cartes",
        json::array{carteStat("Ventes", afficherCompte(ventes->size()), "opérations validées"),
                    carteStat("Chiffre d'affaires", fcfa(chiffre), "montant des ventes, non encaissé automatiquement"),
                    carteStat("Poissons vivants vendus", afficherNombre(vivants, 0), "alevins et poissons sortis des lots"),
                    carteStat("Achats", fcfa(achats), afficherCompte(tableAchats->size()) + " achat(s) · dépenses liées")}},
-      {"encaissements", std::move(recusPanneau)},
-      {"nouveau", json::object{{"nature", "Produit"},
-                               {"client", ""},
-                               {"lotId", lotPreselection},
-                               {"stockId", articlePreselection},
-                               {"quantite", 1},
-                               {"prixUnitaire", 0},
-                               {"paiement", "Espèces"},
-                               {"taxes", json::array{}}}},
-      {"options", json::object{{"lotId", std::move(lots)},
-                               {"stockId", std::move(articles)},
-                               {"paiement", choix(paiements)},
-                               {"clients", std::move(clients)}}},
-      {"fiscalite", enObjet(lireParametresFiscaux(store))},
       {"aujourdhuiUtc", dateDuJourUtc(store.horloge())},
   };
+  for (auto& [nom, valeur] : fenetreRecus(store, 0)) page[nom] = std::move(valeur);
+  return page;
 }
 
 }  // namespace kemora::ventes

@@ -131,9 +131,9 @@ TEST_F(Ventes, DelaiDAttenteSanitaire) {
                                             {"statut", "Réalisé"}, {"date", "2025-06-10"}, {"delaiAttenteJours", 5}}});
   const json::object r = soumettre("ventes.enregistrer", {{"fiche", vivants(1)}});
   EXPECT_EQ(r.at("notice").as_string(), "Vente refusée : délai d'attente sanitaire du lot LOT-0001 jusqu'au 15/06/2025");
-  const json::value vue = appeler("ventes.page");
-  EXPECT_TRUE(vue.at("options").at("lotId").at(0).at("desactive").as_bool());
-  EXPECT_EQ(vue.at("nouveau").at("lotId").as_string(), "");
+  const json::value choix = appeler("ventes.choix");
+  EXPECT_TRUE(choix.at("options").at("lotId").at(0).at("desactive").as_bool());
+  EXPECT_EQ(choix.at("nouveau").at("lotId").as_string(), "");
 }
 
 TEST_F(Ventes, UnProduitSortDuStockDansLeMemeCommit) {

@@ -3,6 +3,7 @@ export { Bouton, type VarianteBouton } from './Bouton';
 export { Dialogue } from './Dialogue';
 export { DialogueFormulaire, Champ } from './DialogueFormulaire';
 export { DialogueConfirmation } from './DialogueConfirmation';
+export { DialogueMessage } from './DialogueMessage';
 export { PageRegistre, EnteteRegistre } from './EnteteRegistre';
 export { CartesStats, type CarteStat } from './CartesStats';
 export { BarreFiltres, TOUS } from './BarreFiltres';

@@ -5,7 +5,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { appeler, type ArgumentsPage, type VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
 import { ChampNombre } from '../../components/champs';
-import type { VueVentes } from './types';
+import type { ChoixDialogueVente, VueVentes } from './types';
 
 export type NatureVente = 'Produit' | 'Poissons vivants';
 
@@ -14,7 +14,7 @@ const dernier = { client: '', paiement: 'Espèces' };
 
 interface Proprietes {
   nature: NatureVente;
-  vue: VueVentes;
+  vue: ChoixDialogueVente;
   page?: ArgumentsPage;
   onFermer: () => void;
   onFait: (v: (VueVentes & VuePagee) | undefined) => void;

@@ -8,6 +8,7 @@ import {
   CartesStats,
   ChargementPage,
   DeuxLignes,
+  DialogueMessage,
   EnteteRegistre,
   EtatVide,
   LigneAide,
@@ -21,14 +22,23 @@ import {
   usePageRegistre,
 } from '../../components';
 import { useFiltresMemorises } from '../../components/registre/filtres';
+import { appeler } from '../../commandes';
+import { ouvrirDocumentCommercial } from '../../hote/documents';
 import { DialogueEncaissement } from './DialogueEncaissement';
 import { DialogueAchat, PanneauAchats } from './PanneauAchats';
 import { DialogueFiscalite } from './DialogueFiscalite';
 import { DialogueVente, type NatureVente } from './DialogueVente';
 import { DialogueClient, PanneauClients } from './PanneauClients';
-import type { LigneVente, VueVentes } from './types';
+import type { ChoixDialogueVente, LigneVente, Recu, VueVentes } from './types';
 
-type Ouvert = { quoi: 'vente'; nature: NatureVente } | { quoi: 'encaissement'; vente: LigneVente } | { quoi: 'client' } | { quoi: 'fiscalite' } | { quoi: 'achat' } | null;
+const IMPRESSION_OUVERTE =
+  'Document ouvert pour impression. Sur Mac : Cmd + P, puis PDF > Enregistrer au format PDF. Sur Windows : Ctrl + P, puis Enregistrer en PDF. Aucune vente, aucun lot ni aucun stock n’a été modifié.';
+
+function texteErreur(e: unknown): string {
+  return e instanceof Error ? e.message : String(e);
+}
+
+type Ouvert = { quoi: 'vente'; nature: NatureVente; choix: ChoixDialogueVente } | { quoi: 'encaissement'; vente: LigneVente } | { quoi: 'client' } | { quoi: 'fiscalite' } | { quoi: 'achat' } | null;
 
 export function PageVentes() {
   const { afficherNotice } = useCadre();
@@ -36,6 +46,9 @@ export function PageVentes() {
   const { vue, erreur, remplacer, suite, argumentsPage, recharger } = usePageRegistre<VueVentes>('ventes', { recherche });
   const [ouvert, setOuvert] = useState<Ouvert>(null);
   const [versionClients, setVersionClients] = useState(0);
+  const [message, setMessage] = useState<string | null>(null);
+  // Receipts beyond the first window, asked for with "Afficher plus"; forgotten when the view changes.
+  const [recusSuite, setRecusSuite] = useState<{ base: VueVentes; recus: Recu[] } | null>(null);
   if (!vue) return <ChargementPage erreur={erreur} />;
   const fermer = () => setOuvert(null);
   const fait = (v: (VueVentes & { total: number }) | undefined) => {
@@ -43,7 +56,35 @@ export function PageVentes() {
     else recharger();
     setVersionClients((n) => n + 1);
   };
-  const vendre = (nature: NatureVente) => setOuvert({ quoi: 'vente', nature });
+  // The dialog's batches and articles are read afresh when it opens.
+  const vendre = (nature: NatureVente) =>
+    appeler('ventes.choix', {}).then(
+      (choix) => setOuvert({ quoi: 'vente', nature, choix }),
+      (e) => afficherNotice(texteErreur(e), true),
+    );
+  // The core builds the document from the stored records; nothing is written.
+  const imprimerFacture = async (l: LigneVente) => {
+    try {
+      await ouvrirDocumentCommercial(await appeler('ventes.facture', { venteId: l.id }));
+      setMessage(IMPRESSION_OUVERTE);
+    } catch (e) {
+      setMessage(`Impossible d’ouvrir le document imprimable : ${texteErreur(e)}`);
+    }
+  };
+  const recus = recusSuite?.base === vue ? [...vue.encaissements, ...recusSuite.recus] : vue.encaissements;
+  const recusSuivants = () =>
+    appeler('ventes.recus', { debut: recus.length }).then(
+      (f) => setRecusSuite({ base: vue, recus: [...(recusSuite?.base === vue ? recusSuite.recus : []), ...f.encaissements] }),
+      (e) => afficherNotice(texteErreur(e), true),
+    );
+  const imprimerRecu = async (r: Recu) => {
+    if (!r.venteExiste) return afficherNotice('Vente liée introuvable', true);
+    try {
+      await ouvrirDocumentCommercial(await appeler('ventes.recu', { encaissementId: r.id }));
+    } catch (e) {
+      setMessage(`Impossible d'ouvrir le reçu : ${texteErreur(e)}`);
+    }
+  };
 
   return (
     <PageRegistre>
@@ -100,9 +141,14 @@ export function PageVentes() {
               },
             ]}
             actions={(l) => (
-              <Bouton variante="secondaire" petit disabled={!l.encaissable} onClick={() => setOuvert({ quoi: 'encaissement', vente: l })}>
-                + Encaisser
-              </Bouton>
+              <span class="actionsEmpilees">
+                <Bouton variante="secondaire" petit onClick={() => void imprimerFacture(l)}>
+                  Imprimer facture
+                </Bouton>
+                <Bouton variante="secondaire" petit disabled={!l.encaissable} onClick={() => setOuvert({ quoi: 'encaissement', vente: l })}>
+                  + Encaisser
+                </Bouton>
+              </span>
             )}
           />
         )}
@@ -110,13 +156,13 @@ export function PageVentes() {
       </PanneauTableau>
       <PanneauAchats key={`a${versionClients}`} />
       <PanneauClients key={versionClients} />
-      <Panneau titre={`Reçus des encaissements confirmés (${vue.encaissements.length})`}>
-        {vue.encaissements.length === 0 ? (
+      <Panneau titre={`Reçus des encaissements confirmés (${vue.encaissementsTotal})`}>
+        {recus.length === 0 ? (
           <p class="formText">Aucun paiement confirmé. Le mode de paiement déclaré sur une vente ne constitue pas une preuve d’encaissement.</p>
         ) : (
           <Tableau
             legende="Reçus des encaissements confirmés"
-            lignes={vue.encaissements}
+            lignes={recus}
             cle={(r) => r.id}
             colonnes={[
               { titre: 'Reçu', rendu: (r) => <strong>{r.code}</strong> },
@@ -125,14 +171,20 @@ export function PageVentes() {
               { titre: 'Montant', rendu: (r) => r.montant },
               { titre: 'Mode', rendu: (r) => r.mode },
             ]}
+            actions={(r) => (
+              <Bouton variante="secondaire" petit onClick={() => void imprimerRecu(r)}>
+                Imprimer reçu
+              </Bouton>
+            )}
           />
         )}
+        <SuiteLignes affichees={recus.length} total={vue.encaissementsTotal} onSuite={() => void recusSuivants()} />
       </Panneau>
       <LigneAide>
         Une vente de produit déduit le stock une seule fois ; une vente de poissons vivants les déduit de l’effectif du lot. Les lots en délai d’attente sanitaire ne peuvent pas être vendus. Un versement confirmé crée une recette protégée dans Finances ; un achat crée une dépense protégée.
       </LigneAide>
 
-      {ouvert?.quoi === 'vente' && <DialogueVente nature={ouvert.nature} vue={vue} page={argumentsPage} onFermer={fermer} onFait={fait} />}
+      {ouvert?.quoi === 'vente' && <DialogueVente nature={ouvert.nature} vue={ouvert.choix} page={argumentsPage} onFermer={fermer} onFait={fait} />}
       {ouvert?.quoi === 'encaissement' && <DialogueEncaissement vente={ouvert.vente} aujourdhui={vue.aujourdhuiUtc} page={argumentsPage} onFermer={fermer} onFait={fait} />}
       {ouvert?.quoi === 'client' && (
         <DialogueClient
@@ -153,6 +205,7 @@ export function PageVentes() {
           }}
         />
       )}
+      {message && <DialogueMessage eyebrow="VENTES & ACHATS" titre="Document commercial" texte={message} onFermer={() => setMessage(null)} />}
       {ouvert?.quoi === 'fiscalite' && <DialogueFiscalite onFermer={() => { fermer(); recharger(); }} />}
     </PageRegistre>
   );

@@ -41,9 +41,20 @@ export interface ChoixVente {
 export interface VueVentes {
   lignes: LigneVente[];
   cartes: CarteStat[];
+  // The receipts panel's first window; more come from "ventes.recus".
   encaissements: Recu[];
+  encaissementsTotal: number;
+  aujourdhuiUtc: string;
+}
+
+export interface FenetreRecus {
+  encaissements: Recu[];
+  encaissementsTotal: number;
+}
+
+// What the sale dialog offers, read from the core when it opens.
+export interface ChoixDialogueVente {
   nouveau: { lotId: string; stockId: string };
   options: { lotId: ChoixVente[]; stockId: ChoixVente[]; paiement: string[]; clients: string[] };
   fiscalite: ParametresFiscaux;
-  aujourdhuiUtc: string;
 }

@@ -1,0 +1,41 @@
+#include "core/commerce/documents/mise_en_page.hpp"
+
+#include "core/registre/vue_registre.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/nombres.hpp"
+
+namespace kemora::documents {
+
+std::string nomOrganisation(Store& store) {
+  const json::object structure = store.lireObjet(cle("structure"));
+  std::string nom = texteLu(structure, "nom");
+  return sansEspaces(nom).empty() ? std::string("KEMORA Dizururadozu Duz") : nom;
+}
+
+std::string montantFcfa(const json::value* valeur) {
+  if (valeur && valeur->is_string()) return std::string(valeur->get_string()) + " FCFA";
+  return afficherNombre(valeur) + " FCFA";
+}
+
+std::string nombreSimple(const json::value* valeur) {
+  if (!valeur) return "";
+  json::object boite{{"v", *valeur}};
+  return texteLu(boite, "v");
+}
+
+std::string texte(const json::object& fiche, std::string_view champ) { return texteLu(fiche, champ); }
+
+std::string debutDocument(std::string_view titreEchappe, std::string_view style, bool fenetreMobile) {
+  std::string h = "<!doctype html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">";
+  if (fenetreMobile) h += "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">";
+  // Defence in depth beside the escaping: a document opened from stored data runs nothing.
+  h += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">";
+  h += "<title>";
+  h += titreEchappe;
+  h += "</title><style>";
+  h += style;
+  h += "</style></head>";
+  return h;
+}
+
+}  // namespace kemora::documents

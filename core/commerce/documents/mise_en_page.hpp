@@ -1,0 +1,27 @@
+#pragma once
+// What the invoice and the receipt share: the organisation's name, values as text (escaped by
+// the caller), and the head of a page that runs nothing.
+#include <boost/json.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "core/store/store.hpp"
+
+namespace kemora::documents {
+
+namespace json = boost::json;
+
+// The structure's name, or the product's when it is blank.
+std::string nomOrganisation(Store& store);
+// An amount the French way followed by " FCFA"; a text a restored table holds there, as it is.
+std::string montantFcfa(const json::value* valeur);
+// A quantity or a rate as a plain number (decimal point, no grouping), or the stored text.
+std::string nombreSimple(const json::value* valeur);
+// A stored text (or number) as text; anything else empty.
+std::string texte(const json::object& fiche, std::string_view champ);
+// "<!doctype html>" (the host's accepted beginning), charset, a policy that allows no script,
+// no image and no request (only the inline style), the title and the style.
+std::string debutDocument(std::string_view titreEchappe, std::string_view style, bool fenetreMobile);
+
+}  // namespace kemora::documents
