@@ -18,7 +18,7 @@ constexpr std::string_view pages[] = {
     "pisciculteurs", "fermes",       "bassins",      "lots",       "echantillonnages", "eau",            "finances",
     "stocks",        "alimentation", "production",   "meteo",      "carte",            "geniteurs",      "sante",
     "reproduction",  "equipements",  "maintenances", "personnel",  "presences",        "formations",     "qualite",
-    "logistique",    "transformation", "utilisateurs"};
+    "logistique",    "transformation", "utilisateurs", "rapports"};
 
 std::size_t afficher(Registre& registre, Store& store, const std::string& commande, benchmark::State& etat) {
   Noyau noyau{store, false};

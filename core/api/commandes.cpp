@@ -30,6 +30,7 @@
 #include "core/api/sauvegarde.hpp"
 #include "core/support/carte/carte.hpp"
 #include "core/support/meteo/meteo.hpp"
+#include "core/oversight/rapports/rapports.hpp"
 
 namespace kemora {
 
@@ -64,6 +65,7 @@ void enregistrerCommandes(Registre& registre) {
   enregistrerCommandesSauvegarde(registre);
   meteo::enregistrerCommandes(registre);
   carte::enregistrerCommandes(registre);
+  rapports::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -18,6 +18,7 @@ import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } fro
 import type { TablesDeReference } from './references';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
 import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
+import type { ExportRapport, VueRapports } from './pages/rapports/types';
 
 export type Fiche = Record<string, unknown>;
 type Rien = Record<string, never>;
@@ -155,6 +156,9 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'carte.retirerFond': Signature<{ cle: string }, { fonds: VueCarte['fonds']; choix: ChoixFonds }>;
   'carte.importerContour': Signature<{ nom: string; taille: number; contenu: string }, VueCartePagee & { code: string }>;
   'carte.retirerContour': Signature<{ code: string }, VueCartePagee>;
+  'rapports.page': Signature<Rien, VueRapports>;
+  'rapports.csv': Signature<{ rapport: string }, ExportRapport>;
+  'rapports.pdf': Signature<{ rapport: string }, ExportRapport>;
   // The host's file commands, only inside the desktop window.
   save_backup: Signature<{ contenu: string; horodatage: string; motif: string }, unknown>;
   open_backup_folder: Signature<Rien, unknown>;
@@ -320,6 +324,9 @@ export const NOMS_COMMANDES = [
   'carte.retirerFond',
   'carte.importerContour',
   'carte.retirerContour',
+  'rapports.page',
+  'rapports.csv',
+  'rapports.pdf',
   'save_backup',
   'open_backup_folder',
   'save_report_csv',

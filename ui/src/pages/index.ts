@@ -25,6 +25,7 @@ import { Qualite } from './qualite/Qualite';
 import { Logistique } from './logistique/Logistique';
 import { Transformation } from './transformation/Transformation';
 import { Utilisateurs } from './utilisateurs/Utilisateurs';
+import { PageRapports } from './rapports/PageRapports';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -69,4 +70,5 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   logistique: Logistique,
   transformation: Transformation,
   utilisateurs: Utilisateurs,
+  rapports: PageRapports,
 };
