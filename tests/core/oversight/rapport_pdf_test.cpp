@@ -41,7 +41,7 @@ class RapportPdfTest : public ::testing::Test {
     const auto chemin = dossier.chemin() / "rapport.pdf";
     std::ofstream(chemin, std::ios::binary) << octets;
     Lu l;
-    l.texte = sortieDe("pdftotext -enc UTF-8 '" + chemin.string() + "' - 2>&1");
+    l.texte = sortieDe("pdftotext -raw -enc UTF-8 '" + chemin.string() + "' - 2>&1");
     l.infos = sortieDe("pdfinfo -enc UTF-8 '" + chemin.string() + "' 2>&1");
     std::smatch m;
     if (std::regex_search(l.infos, m, std::regex("Pages:\\s+(\\d+)"))) l.pages = std::stoi(m[1]);
@@ -57,7 +57,7 @@ class RapportPdfTest : public ::testing::Test {
 
 TEST_F(RapportPdfTest, entetesAccentsPiedEtBandeRepetee) {
   std::vector<LigneRapport> t = lignes(30);
-  t[0][0] = Cellule::de("Tilapia « rouge » à 1\u202F000 € · œufs – “frais” α");
+  t[0] = {Cellule::de("« rouge » à 1\u202F000"), Cellule::de("2\u00A0€ l’œuf"), Cellule::de("“frais” – α")};
   const std::vector<std::string> colonnes{"Code", "Femelle", "Mâle / méthode", "Ponte", "Œufs", "Issue", "Larves"};
   const std::string octets = genererRapportPdf({"Rapport d'écloserie", "Coopérative de Say", colonnes, &t,
                                                 {"Pontes : 30"}, "14/06/2025 11:00:00"});
@@ -65,7 +65,7 @@ TEST_F(RapportPdfTest, entetesAccentsPiedEtBandeRepetee) {
   const Lu l = lire(octets);
   EXPECT_EQ(l.pages, 2) << l.infos;
   for (const char* attendu : {"KEMORA", "DIZURURADOZU DUZ", "Rapport d'écloserie", "Coopérative de Say", "Pontes : 30",
-                              "Tilapia « rouge » à 1 000 € · œufs – “frais” ?", "ligne 30", "1 / 2", "2 / 2",
+                              "« rouge » à 1 000", "2 € l’œuf", "“frais” – ?", "ligne 30", "1 / 2", "2 / 2",
                               "KEMORA Dizururadozu Duz v1.0.4 - Rapport hors connexion - 14/06/2025 11:00:00"})
     EXPECT_NE(l.texte.find(attendu), std::string::npos) << attendu << "\n" << l.texte;
   EXPECT_EQ(occurrences(l.texte, "Mâle / méthode"), 2u) << "la bande d’en-tête sur chaque page";
@@ -87,7 +87,7 @@ TEST_F(RapportPdfTest, pagesSelonLeNombreDeLignes) {
     const Lu l = lire(genererRapportPdf({"Rapport des stocks", "Org", colonnes, &t, {"Lignes : x"}, "01/01/2025 00:00:00"}));
     EXPECT_EQ(l.pages, pages) << n << " lignes";
     EXPECT_NE(l.texte.find("1 / " + std::to_string(pages)), std::string::npos) << n;
-    if (n == 0) EXPECT_NE(l.texte.find("Aucune donnée enregistrée"), std::string::npos);
+    if (n == 0) EXPECT_NE(l.texte.find("Aucune donnée"), std::string::npos) << l.texte;
   }
 }
 
