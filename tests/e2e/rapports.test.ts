@@ -62,11 +62,12 @@ describe('rapports', () => {
     const octets = readFileSync((await fichier.path())!);
     expect(octets.subarray(0, 5).toString('latin1')).toBe('%PDF-');
     expect(octets.subarray(-6).toString('latin1').trim()).toBe('%%EOF');
-    const texte = execFileSync('pdftotext', ['-enc', 'UTF-8', (await fichier.path())!, '-'], { encoding: 'utf8' });
+    const texte = execFileSync('pdftotext', ['-raw', '-enc', 'UTF-8', (await fichier.path())!, '-'], { encoding: 'utf8' });
     expect(texte).toContain('Rapport général KEMORA Rorurovudodo');
     expect(texte).toContain('Poissons en bassin');
     expect(texte).toContain('4 800');
-    expect(texte).toContain('1 / 1');
+    expect(texte).toContain('1 / 2');
+    expect(texte).toContain('Solde');
     expect(await boite().locator('.exportMessage').textContent()).toBe('PDF enregistré : Téléchargements du navigateur / rapport-general-pisciculture.pdf');
   });
 });
