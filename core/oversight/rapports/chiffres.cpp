@@ -38,12 +38,6 @@ class SommesOrdonnees {
   std::vector<std::pair<std::string, double>> sommes_;
 };
 
-template <class Fonction>
-void pourChaque(const boost::json::array& table, Fonction f) {
-  for (const auto& v : table)
-    if (const auto* o = v.if_object()) f(*o);
-}
-
 }  // namespace
 
 ChiffresRapports calculerChiffres(const SourcesRapports& s, std::string_view annee) {
@@ -52,7 +46,7 @@ ChiffresRapports calculerChiffres(const SourcesRapports& s, std::string_view ann
   const ContexteProduction& ctx = *s.production;
 
   SommesOrdonnees especes;
-  pourChaque(ctx.lots(), [&](const boost::json::object& lot) {
+  pourChaqueFiche(ctx.lots(), [&](const boost::json::object& lot) {
     if (!memeStatut(texteChamp(lot, "statut"), "En cours")) return;
     ++c.lotsEnCours;
     const EtatLot etat = etatDuLot(ctx, lot);
@@ -63,13 +57,13 @@ ChiffresRapports calculerChiffres(const SourcesRapports& s, std::string_view ann
   if (!especes.vide())
     c.parEspece = especes.joindre([](const std::string& e, double n) { return e + " : " + afficherNombre(n); });
 
-  pourChaque(*ctx.tables().sante, [&](const boost::json::object& f) {
+  pourChaqueFiche(*ctx.tables().sante, [&](const boost::json::object& f) {
     if (memeStatut(texteChamp(f, "statut"), "Réalisé") && texteChamp(f, "date").starts_with(c.annee))
       c.mortsAnnee += nombreChamp(f, "nbMorts");
   });
 
   SommesOrdonnees unites;
-  pourChaque(*ctx.tables().production, [&](const boost::json::object& r) {
+  pourChaqueFiche(*ctx.tables().production, [&](const boost::json::object& r) {
     unites.ajouter(texteChamp(r, "unite"), nombreChamp(r, "quantite"));
     c.valeurRecoltes += nombreChamp(r, "quantite") * nombreChamp(r, "prixUnitaire");
   });
@@ -77,23 +71,23 @@ ChiffresRapports calculerChiffres(const SourcesRapports& s, std::string_view ann
     c.quantitesRecoltes = unites.joindre([](const std::string& u, double q) { return afficherNombre(q) + " " + u; });
 
   std::unordered_set<std::string_view> produits;
-  pourChaque(*s.stocks, [&](const boost::json::object& a) {
+  pourChaqueFiche(*s.stocks, [&](const boost::json::object& a) {
     if (const auto p = texteChamp(a, "produit"); !p.empty()) produits.insert(p);
     const double seuil = nombreChamp(a, "seuilAlerte");
     if (seuil > 0 && nombreChamp(a, "quantite") <= seuil) ++c.alertesStock;
   });
   c.produitsEnStock = produits.size();
 
-  pourChaque(*s.finances, [&](const boost::json::object& e) {
+  pourChaqueFiche(*s.finances, [&](const boost::json::object& e) {
     const auto type = texteChamp(e, "type");
     if (memeStatut(type, "Recette")) c.recettes += nombreChamp(e, "montant");
     else if (memeStatut(type, "Dépense")) c.depenses += nombreChamp(e, "montant");
   });
   c.soldeFinances = c.recettes - c.depenses;
 
-  pourChaque(*s.fermes, [&](const boost::json::object& f) { c.surfaceFermes += nombreChamp(f, "superficie"); });
+  pourChaqueFiche(*s.fermes, [&](const boost::json::object& f) { c.surfaceFermes += nombreChamp(f, "superficie"); });
 
-  pourChaque(ctx.bassins(), [&](const boost::json::object& b) {
+  pourChaqueFiche(ctx.bassins(), [&](const boost::json::object& b) {
     if (!memeStatut(texteChamp(b, "statut"), "Actif")) return;
     ++c.bassinsActifs;
     c.volumeActifs += volumeBassin(&b);

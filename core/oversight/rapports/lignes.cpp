@@ -30,12 +30,6 @@ Cellule mesure(const Objet& f, std::string_view champ, int decimales) {
   return std::isfinite(x) ? fr(x, decimales) : Cellule{};
 }
 
-template <class Fonction>
-void pourChaque(const boost::json::array& table, Fonction f) {
-  for (const auto& v : table)
-    if (const auto* o = v.if_object()) f(*o);
-}
-
 // The look-ups of the rows, each map built on first use.
 class Recherches {
  public:
@@ -72,7 +66,7 @@ class Recherches {
 
 Tableau pisciculteurs(const SourcesRapports& s) {
   Tableau t{{"Code", "Nom", "Téléphone", "Région", "Commune", "Village", "Espèce principale", "Statut"}, {}};
-  pourChaque(*s.pisciculteurs, [&](const Objet& f) {
+  pourChaqueFiche(*s.pisciculteurs, [&](const Objet& f) {
     t.lignes.push_back({lu(f, "code"), texte(texteLu(f, "prenom") + " " + texteLu(f, "nom")), lu(f, "telephone"),
                         lu(f, "region"), lu(f, "commune"), lu(f, "village"), lu(f, "especePrincipale"), lu(f, "statut")});
   });
@@ -84,8 +78,8 @@ Tableau fermes(const SourcesRapports& s, Recherches& r) {
              "Orientation", "Bassins"},
             {}};
   std::unordered_map<std::string_view, double> bassins;
-  pourChaque(s.production->bassins(), [&](const Objet& b) { ++bassins[texteChamp(b, "fermeId")]; });
-  pourChaque(*s.fermes, [&](const Objet& f) {
+  pourChaqueFiche(s.production->bassins(), [&](const Objet& b) { ++bassins[texteChamp(b, "fermeId")]; });
+  pourChaqueFiche(*s.fermes, [&](const Objet& f) {
     const std::string commune = texteLu(f, "commune");
     const std::string_view id = texteChamp(f, "id");
     const auto nb = bassins.find(id);
@@ -102,7 +96,7 @@ Tableau bassins(const SourcesRapports& s, Recherches& r, std::string_view jour) 
              "État"},
             {}};
   const ContexteProduction& ctx = *s.production;
-  pourChaque(ctx.bassins(), [&](const Objet& b) {
+  pourChaqueFiche(ctx.bassins(), [&](const Objet& b) {
     t.lignes.push_back({lu(b, "code"), lu(b, "nom"), lu(b, "type"), texte(r.ferme(texteChamp(b, "fermeId"))),
                         lu(b, "surface"), lu(b, "profondeur"), fr(volumeBassin(&b), 1), lu(b, "densiteMax"),
                         texte(statutBassin(ctx, b, jour).libelle)});
@@ -115,7 +109,7 @@ Tableau lots(const SourcesRapports& s, const Recherches& r) {
              "Poids moyen", "Biomasse", "Statut"},
             {}};
   const ContexteProduction& ctx = *s.production;
-  pourChaque(ctx.lots(), [&](const Objet& l) {
+  pourChaqueFiche(ctx.lots(), [&](const Objet& l) {
     const EtatLot e = etatDuLot(ctx, l);
     std::string espece = texteLu(l, "espece");
     if (const std::string souche = texteLu(l, "souche"); !souche.empty()) espece += " · " + souche;
@@ -130,7 +124,7 @@ Tableau lots(const SourcesRapports& s, const Recherches& r) {
 
 Tableau sante(const SourcesRapports& s, Recherches& r) {
   Tableau t{{"Code", "Date", "Type", "Cible", "Morts", "Cause / motif", "Produit", "Intervenant", "Coût"}, {}};
-  pourChaque(*s.production->tables().sante, [&](const Objet& f) {
+  pourChaqueFiche(*s.production->tables().sante, [&](const Objet& f) {
     const std::string cible = memeStatut(texteChamp(f, "cible"), "Géniteur") ? r.geniteur(texteChamp(f, "geniteurId"))
                                                                           : r.codeLot(texteChamp(f, "lotId"));
     t.lignes.push_back({lu(f, "code"), lu(f, "date"), lu(f, "type"), texte(cible), lu(f, "nbMorts"), lu(f, "motif"),
@@ -141,7 +135,7 @@ Tableau sante(const SourcesRapports& s, Recherches& r) {
 
 Tableau ecloserie(const SourcesRapports& s, Recherches& r) {
   Tableau t{{"Code", "Femelle", "Mâle / méthode", "Ponte", "Œufs", "Issue", "Larves", "Alevins", "Lot créé"}, {}};
-  pourChaque(*s.reproduction, [&](const Objet& f) {
+  pourChaqueFiche(*s.reproduction, [&](const Objet& f) {
     const std::string_view male = texteChamp(f, "maleId"), lot = texteChamp(f, "lotId");
     t.lignes.push_back({lu(f, "code"), texte(r.geniteur(texteChamp(f, "femelleId"))),
                         male.empty() ? lu(f, "methode") : texte(r.geniteur(male)), lu(f, "datePonte"), lu(f, "nbOeufs"),
@@ -152,7 +146,7 @@ Tableau ecloserie(const SourcesRapports& s, Recherches& r) {
 
 Tableau echantillonnages(const SourcesRapports& s, const Recherches& r) {
   Tableau t{{"Code", "Lot", "Date", "Pesés", "Poids total (g)", "Poids moyen (g)", "Taille (cm)"}, {}};
-  pourChaque(*s.production->tables().echantillonnages, [&](const Objet& f) {
+  pourChaqueFiche(*s.production->tables().echantillonnages, [&](const Objet& f) {
     const bool sansTaille = nombreChamp(f, "tailleMoyenne") == 0;
     t.lignes.push_back({lu(f, "code"), texte(r.codeLot(texteChamp(f, "lotId"))), lu(f, "date"), lu(f, "nbPeses"),
                         lu(f, "poidsTotal"), fr(nombreChamp(f, "poidsMoyen"), 1),
@@ -165,7 +159,7 @@ Tableau eau(const SourcesRapports& s, const Recherches& r) {
   Tableau t{{"Code", "Bassin", "Date", "Temp. (°C)", "O2 (mg/L)", "pH", "Ammoniac (mg/L)", "Nitrites (mg/L)",
              "Secchi (cm)"},
             {}};
-  pourChaque(*s.eau, [&](const Objet& f) {
+  pourChaqueFiche(*s.eau, [&](const Objet& f) {
     t.lignes.push_back({lu(f, "code"), texte(r.nomBassin(texteChamp(f, "bassinId"))),
                         texte(texteLu(f, "date") + " " + texteLu(f, "heure")), mesure(f, "temperature", 1),
                         mesure(f, "oxygene", 1), mesure(f, "ph", 1), mesure(f, "ammoniac", 2), mesure(f, "nitrites", 2),
@@ -176,7 +170,7 @@ Tableau eau(const SourcesRapports& s, const Recherches& r) {
 
 Tableau tableRecoltes(const SourcesRapports& s, Recherches& r) {
   Tableau t{{"Code", "Produit", "Pêche", "Lot", "Ferme", "Date", "Poissons", "Quantité", "Prix unitaire"}, {}};
-  pourChaque(*s.production->tables().production, [&](const Objet& f) {
+  pourChaqueFiche(*s.production->tables().production, [&](const Objet& f) {
     const auto* poissons = f.if_contains("nombrePoissons");
     t.lignes.push_back({lu(f, "code"), lu(f, "produit"), texte(std::string(recoltes::typePeche(f))),
                         texte(r.codeLot(texteChamp(f, "lotId"))), texte(r.ferme(texteChamp(f, "fermeId"))),
@@ -189,7 +183,7 @@ Tableau tableRecoltes(const SourcesRapports& s, Recherches& r) {
 
 Tableau stocks(const SourcesRapports& s) {
   Tableau t{{"Code", "Produit", "Catégorie", "Quantité", "Unité", "Emplacement", "Seuil"}, {}};
-  pourChaque(*s.stocks, [&](const Objet& f) {
+  pourChaqueFiche(*s.stocks, [&](const Objet& f) {
     t.lignes.push_back({lu(f, "code"), lu(f, "produit"), lu(f, "categorie"), lu(f, "quantite"), lu(f, "unite"),
                         lu(f, "emplacement"), lu(f, "seuilAlerte")});
   });
@@ -199,8 +193,8 @@ Tableau stocks(const SourcesRapports& s) {
 Tableau ventes(const SourcesRapports& s) {
   Tableau t{{"Facture", "Date", "Client", "Objet", "Quantité", "Total TTC (FCFA)", "Encaissé (FCFA)"}, {}};
   std::unordered_map<std::string_view, double> encaisse;
-  pourChaque(*s.encaissements, [&](const Objet& e) { encaisse[texteChamp(e, "venteId")] += nombreChamp(e, "montant"); });
-  pourChaque(*s.production->tables().ventes, [&](const Objet& f) {
+  pourChaqueFiche(*s.encaissements, [&](const Objet& e) { encaisse[texteChamp(e, "venteId")] += nombreChamp(e, "montant"); });
+  pourChaqueFiche(*s.production->tables().ventes, [&](const Objet& f) {
     const std::string_view id = texteChamp(f, "id");
     const auto it = id.empty() ? encaisse.end() : encaisse.find(id);
     t.lignes.push_back({lu(f, "code"), lu(f, "date"), lu(f, "client"), lu(f, "produit"),
@@ -212,7 +206,7 @@ Tableau ventes(const SourcesRapports& s) {
 
 Tableau achats(const SourcesRapports& s) {
   Tableau t{{"Code", "Date", "Fournisseur", "Nature", "Objet", "Montant (FCFA)", "Écriture"}, {}};
-  pourChaque(*s.achats, [&](const Objet& f) {
+  pourChaqueFiche(*s.achats, [&](const Objet& f) {
     t.lignes.push_back({lu(f, "code"), lu(f, "date"), lu(f, "fournisseur"), lu(f, "nature"), lu(f, "libelle"),
                         lu(f, "montant"), lu(f, "financeCode")});
   });
@@ -221,7 +215,7 @@ Tableau achats(const SourcesRapports& s) {
 
 Tableau finances(const SourcesRapports& s) {
   Tableau t{{"Code", "Date", "Type", "Libellé", "Catégorie", "Montant", "Paiement"}, {}};
-  pourChaque(*s.finances, [&](const Objet& f) {
+  pourChaqueFiche(*s.finances, [&](const Objet& f) {
     t.lignes.push_back({lu(f, "code"), lu(f, "dateOperation"), lu(f, "type"), lu(f, "libelle"), lu(f, "categorie"),
                         texte(afficherNombre(nombreChamp(f, "montant")) + " FCFA"), lu(f, "modePaiement")});
   });
