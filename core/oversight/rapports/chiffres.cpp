@@ -7,6 +7,7 @@
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/etat_lot.hpp"
 #include "core/registre/statuts.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/nombres.hpp"
 

@@ -25,11 +25,4 @@ inline constexpr std::array<std::string_view, 16> tablesRapports{
 
 SourcesRapports lireSourcesRapports(Store& store);
 
-// Each record (object) of a table, in order.
-template <class Fonction>
-void pourChaqueFiche(const boost::json::array& table, Fonction f) {
-  for (const auto& v : table)
-    if (const auto* o = v.if_object()) f(*o);
-}
-
 }  // namespace kemora
