@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 
 #include "core/oversight/rapports/texte_pdf.hpp"
 #include "core/store/refus.hpp"
@@ -47,9 +48,9 @@ struct Bloc {
 class Document {
  public:
   explicit Document(const EntreePdf& e) : e_(e) {
-    pdf_ = HPDF_New(surErreur, &erreur_);
+    pdf_.reset(HPDF_New(surErreur, &erreur_));
     if (!pdf_) throw Refus("bibliothèque PDF indisponible");
-    HPDF_SetCompressionMode(pdf_, HPDF_COMP_ALL);
+    HPDF_SetCompressionMode(pdf_.get(), HPDF_COMP_ALL);
     normale_ = police("Helvetica");
     grasse_ = police("Helvetica-Bold");
     const std::size_t n = std::max<std::size_t>(1, e.colonnes.size());
@@ -57,9 +58,6 @@ class Document {
     interligne_ = taille_ + 3;
     largeurColonne_ = (utile - 3.0 * static_cast<double>(n - 1)) / static_cast<double>(n);
   }
-  ~Document() { HPDF_Free(pdf_); }
-  Document(const Document&) = delete;
-  Document& operator=(const Document&) = delete;
 
   std::string construire() {
     metadonnees();
@@ -93,7 +91,7 @@ class Document {
  private:
   Police police(const char* nom) {
     Police p;
-    p.police = HPDF_GetFont(pdf_, nom, "WinAnsiEncoding");
+    p.police = HPDF_GetFont(pdf_.get(), nom, "WinAnsiEncoding");
     verifier();
     for (int c = 0; c < 256; ++c) {
       const HPDF_BYTE octet = static_cast<HPDF_BYTE>(c);
@@ -111,10 +109,10 @@ class Document {
   }
 
   void metadonnees() {
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, nettoyerTextePdf(e_.titre).c_str());
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_AUTHOR, "KEMORA Dizururadozu Duz");
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_SUBJECT, nettoyerTextePdf("Rapport de pisciculture généré hors connexion").c_str());
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, "KEMORA Dizururadozu Duz v1.0.4");
+    HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_TITLE, nettoyerTextePdf(e_.titre).c_str());
+    HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_AUTHOR, "KEMORA Dizururadozu Duz");
+    HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_SUBJECT, nettoyerTextePdf("Rapport de pisciculture généré hors connexion").c_str());
+    HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_CREATOR, "KEMORA Dizururadozu Duz v1.0.4");
     verifier();
   }
 
@@ -142,7 +140,7 @@ class Document {
   }
 
   void nouvellePage() {
-    page_ = HPDF_AddPage(pdf_);
+    page_ = HPDF_AddPage(pdf_.get());
     verifier();
     HPDF_Page_SetWidth(page_, static_cast<HPDF_REAL>(largeurPage));
     HPDF_Page_SetHeight(page_, static_cast<HPDF_REAL>(hauteurPage));
@@ -248,12 +246,12 @@ class Document {
   }
 
   std::string serialiser() {
-    HPDF_SaveToStream(pdf_);
+    HPDF_SaveToStream(pdf_.get());
     verifier();
-    std::string octets(HPDF_GetStreamSize(pdf_), '\0');
+    std::string octets(HPDF_GetStreamSize(pdf_.get()), '\0');
     HPDF_UINT32 lu = static_cast<HPDF_UINT32>(octets.size());
-    HPDF_ResetStream(pdf_);
-    const HPDF_STATUS s = HPDF_ReadFromStream(pdf_, reinterpret_cast<HPDF_BYTE*>(octets.data()), &lu);
+    HPDF_ResetStream(pdf_.get());
+    const HPDF_STATUS s = HPDF_ReadFromStream(pdf_.get(), reinterpret_cast<HPDF_BYTE*>(octets.data()), &lu);
     if (s != HPDF_OK && s != HPDF_STREAM_EOF) verifier();
     octets.resize(lu);
     return octets;
@@ -261,7 +259,8 @@ class Document {
 
   const EntreePdf& e_;
   Erreur erreur_;
-  HPDF_Doc pdf_ = nullptr;
+  // Freed however the building ends, a failure included.
+  std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, decltype(&HPDF_Free)> pdf_{nullptr, HPDF_Free};
   Police normale_, grasse_;
   double taille_ = 9, interligne_ = 12, largeurColonne_ = utile;
   std::vector<HPDF_Page> pages_;

@@ -107,6 +107,20 @@ TEST_F(RapportPdfTest, uneLigneDe420PointsSeTermine) {
   EXPECT_NE(l.texte.find("3 / 3"), std::string::npos);
 }
 
+// The title keeps two lines at size 16, the organisation's name one line.
+TEST_F(RapportPdfTest, titreSurDeuxLignesEtNomSurUne) {
+  std::string titre = "DEBUT", nom = "ORGDEBUT";
+  for (int i = 0; i < 40; ++i) titre += " mot";
+  for (int i = 0; i < 60; ++i) nom += " org";
+  titre += " TITREFIN";
+  nom += " ORGFIN";
+  const std::vector<LigneRapport> t;
+  const Lu l = lire(genererRapportPdf({titre, nom, {"A"}, &t, {}, "01/01/2025 00:00:00"}));
+  for (const char* present : {"DEBUT", "ORGDEBUT", "Aucune donnée enregistrée"})
+    EXPECT_NE(l.texte.find(present), std::string::npos) << present;
+  for (const char* absent : {"TITREFIN", "ORGFIN"}) EXPECT_EQ(l.texte.find(absent), std::string::npos) << absent;
+}
+
 TEST(TextePdf, nettoyage) {
   const std::pair<std::string, std::string> cas[] = {
       {"Œufs à 1\u202F000\u00A0€", "\x8C" "ufs \xE0 1 000 \x80"},
