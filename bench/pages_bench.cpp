@@ -29,7 +29,8 @@ constexpr std::string_view pages[] = {
     "stocks",        "alimentation", "production",   "meteo",      "carte",            "geniteurs",      "sante",
     "reproduction",  "equipements",  "maintenances", "personnel",  "presences",        "formations",     "qualite",
     "logistique",    "transformation", "utilisateurs", "ventes",     "clients",          "achats",
-    "decision",      "conseiller",   "previsions",   "national"};
+    "decision",      "conseiller",   "previsions",   "national",
+    "rapports"};
 
 // Pages whose whole view is kept by the store (Store::garder) rather than by the register machinery:
 // their `calcul` computes the view again from the parsed tables by calling the computation itself.

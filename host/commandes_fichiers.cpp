@@ -203,6 +203,15 @@ json::object CommandesFichiers::enregistrerPdf(const json::object& args) {
   return json::object{{"path", affichage(chemin)}, {"opened", l.demarre && l.statut == 0}};
 }
 
+std::string CommandesFichiers::ecrireRapportCsv(const std::string& nomFichier, const std::string& contenu) {
+  return enregistrerCsv(json::object{{"filename", nomFichier}, {"content", contenu}});
+}
+
+HoteRapports::Pdf CommandesFichiers::ecrireRapportPdf(const std::string& nomFichier, const std::string& base64) {
+  const json::object r = enregistrerPdf(json::object{{"filename", nomFichier}, {"contentB64", base64}});
+  return {std::string(r.at("path").as_string()), r.at("opened").as_bool()};
+}
+
 void CommandesFichiers::ouvrirRapport(const json::object& args) {
   const std::string_view html = texteArgument(args, "html");
   if (!estHtml(html, 4'000'000)) throw Refus("Rapport HTML invalide ou trop volumineux");

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/oversight/rapports/hote.hpp"
 #include "core/registre/registre.hpp"
 #include "core/sauvegarde/enregistrement.hpp"
 #include "host/plateforme.hpp"
@@ -13,7 +14,7 @@ namespace kemora {
 
 namespace json = boost::json;
 
-class CommandesFichiers final : public HoteSauvegardes {
+class CommandesFichiers final : public HoteSauvegardes, public HoteRapports {
  public:
   explicit CommandesFichiers(Plateforme& plateforme) : plateforme_(plateforme) {}
 
@@ -31,6 +32,9 @@ class CommandesFichiers final : public HoteSauvegardes {
   Fichier ecrireSauvegarde(const std::string& contenu, const std::string& horodatage,
                            const std::string& motif) override;
   std::string ouvrirDossierSauvegardes() override { return ouvrirDossier(); }
+  // The report exports of the core go through the same checks as the two host commands.
+  std::string ecrireRapportCsv(const std::string& nomFichier, const std::string& contenu) override;
+  Pdf ecrireRapportPdf(const std::string& nomFichier, const std::string& base64) override;
 
   fs::path dossierSauvegardes();
 

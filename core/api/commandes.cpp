@@ -37,6 +37,7 @@
 #include "core/support/meteo/meteo.hpp"
 #include "core/oversight/previsions/previsions.hpp"
 #include "core/oversight/national/national.hpp"
+#include "core/oversight/rapports/rapports.hpp"
 
 namespace kemora {
 
@@ -78,6 +79,7 @@ void enregistrerCommandes(Registre& registre) {
   conseiller::enregistrerCommandes(registre);
   enregistrerCommandesAlertes(registre);
   tableau::enregistrerCommandes(registre);
+  rapports::enregistrerCommandes(registre);
 }
 
 }  // namespace kemora

@@ -21,6 +21,7 @@ namespace kemora {
 namespace json = boost::json;
 
 class HoteSauvegardes;
+class HoteRapports;
 
 // What every command works with.
 struct Noyau {
@@ -29,6 +30,8 @@ struct Noyau {
   bool hoteDisponible = false;
   // The host's backup folder; none in a browser, where backups are downloads.
   HoteSauvegardes* sauvegardes = nullptr;
+  // The host's Downloads folder for reports; none in a browser, where reports are downloads.
+  HoteRapports* rapports = nullptr;
   // Where the network services are (the public ones unless a test points them at a double).
   ReglagesReseau reseau = {};
   // The number of the latest request of each kind ("meteo.previsions"…): an answer to an older

@@ -24,6 +24,7 @@ import type { ArgumentsPrevisions, VuePrevisions } from './pages/previsions/type
 import type { ChoixNational, VueNational } from './pages/national/types';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
 import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
+import type { ExportRapport, VueRapports } from './pages/rapports/types';
 
 export type Fiche = Record<string, unknown>;
 type Rien = Record<string, never>;
@@ -180,6 +181,9 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'national.page': Signature<ChoixNational, VueNational>;
   'decision.page': Signature<Rien, VueDecision>;
   'conseiller.page': Signature<ArgumentsPage, VueConseiller & VuePagee>;
+  'rapports.page': Signature<Rien, VueRapports>;
+  'rapports.csv': Signature<{ rapport: string }, ExportRapport>;
+  'rapports.pdf': Signature<{ rapport: string }, ExportRapport>;
   // The host's file commands, only inside the desktop window.
   save_backup: Signature<{ contenu: string; horodatage: string; motif: string }, unknown>;
   open_backup_folder: Signature<Rien, unknown>;
@@ -355,6 +359,9 @@ export const NOMS_COMMANDES = [
   'national.page',
   'decision.page',
   'conseiller.page',
+  'rapports.page',
+  'rapports.csv',
+  'rapports.pdf',
   'save_backup',
   'open_backup_folder',
   'save_report_csv',

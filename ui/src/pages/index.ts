@@ -31,6 +31,7 @@ import { PageDecision } from './decision/PageDecision';
 import { PageConseiller } from './conseiller/PageConseiller';
 import { PageAlertes } from './alertes/PageAlertes';
 import { TableauDeBord } from './tableau/TableauDeBord';
+import { PageRapports } from './rapports/PageRapports';
 
 // What the frame hands every page (pages also reach the notice and navigation through useCadre()).
 export interface ProprietesPage {
@@ -81,4 +82,5 @@ export const pages: Record<string, ComponentType<ProprietesPage>> = {
   national: PageNational,
   decision: PageDecision,
   'conseiller-intelligent': PageConseiller,
+  rapports: PageRapports,
 };

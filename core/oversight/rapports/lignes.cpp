@@ -1,0 +1,291 @@
+// Each report's columns and the cells of one record; look-ups go through id maps built once.
+#include <cmath>
+#include <unordered_map>
+
+#include "core/oversight/rapports/catalogue.hpp"
+#include "core/production/figures/bassin.hpp"
+#include "core/production/figures/etat_lot.hpp"
+#include "core/production/recoltes/recoltes.hpp"
+#include "core/registre/statuts.hpp"
+#include "core/registre/vue_registre.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/index.hpp"
+#include "core/store/nombres.hpp"
+
+namespace kemora {
+
+namespace {
+
+using Objet = boost::json::object;
+constexpr std::string_view tiret = "—", nonRattache = "Non rattaché";
+
+Cellule lu(const Objet& f, std::string_view champ) { return Cellule::lue(f.if_contains(champ)); }
+Cellule texte(std::string t) { return Cellule::de(std::move(t)); }
+Cellule fr(double valeur, int decimales) { return Cellule::de(afficherNombre(valeur, decimales)); }
+// "{x, n}?": empty unless the field is a finite number.
+Cellule mesure(const Objet& f, std::string_view champ, int decimales) {
+  const auto* v = f.if_contains(champ);
+  if (!v || !v->is_number()) return {};
+  const double x = v->to_number<double>();
+  return std::isfinite(x) ? fr(x, decimales) : Cellule{};
+}
+
+// The look-ups of the rows, each map built on first use.
+class Recherches {
+ public:
+  explicit Recherches(const SourcesRapports& s) : s_(s) {}
+  std::string codeLot(std::string_view id) const {
+    const Objet* l = s_.production->lot(id);
+    return l ? texteLu(*l, "code") : std::string(tiret);
+  }
+  std::string nomBassin(std::string_view id) const {
+    const Objet* b = s_.production->bassin(id);
+    return b ? texteLu(*b, "nom") : std::string(tiret);
+  }
+  std::string geniteur(std::string_view id) {
+    if (geniteurs_.empty()) geniteurs_ = indexParId(*s_.geniteurs);
+    auto it = geniteurs_.find(id);
+    return it != geniteurs_.end() ? texteLu(*it->second, "identifiant") : std::string(tiret);
+  }
+  std::string ferme(std::string_view id) {
+    if (fermes_.empty()) fermes_ = indexParId(*s_.fermes);
+    auto it = fermes_.find(id);
+    return it != fermes_.end() ? texteLu(*it->second, "nom") : std::string(nonRattache);
+  }
+  std::string pisciculteur(std::string_view id) {
+    if (pisciculteurs_.empty()) pisciculteurs_ = indexParId(*s_.pisciculteurs);
+    auto it = pisciculteurs_.find(id);
+    return it != pisciculteurs_.end() ? texteLu(*it->second, "prenom") + " " + texteLu(*it->second, "nom")
+                                      : std::string(nonRattache);
+  }
+
+ private:
+  const SourcesRapports& s_;
+  IndexParId geniteurs_, fermes_, pisciculteurs_;
+};
+
+Tableau pisciculteurs(const SourcesRapports& s) {
+  Tableau t{{"Code", "Nom", "Téléphone", "Région", "Commune", "Village", "Espèce principale", "Statut"}, {}};
+  pourChaqueFiche(*s.pisciculteurs, [&](const Objet& f) {
+    t.lignes.push_back({lu(f, "code"), texte(texteLu(f, "prenom") + " " + texteLu(f, "nom")), lu(f, "telephone"),
+                        lu(f, "region"), lu(f, "commune"), lu(f, "village"), lu(f, "especePrincipale"), lu(f, "statut")});
+  });
+  return t;
+}
+
+Tableau fermes(const SourcesRapports& s, Recherches& r) {
+  Tableau t{{"Code", "Ferme", "Pisciculteur", "Type / système", "Source d'eau", "Localisation", "Surface (ha)",
+             "Orientation", "Bassins"},
+            {}};
+  std::unordered_map<std::string_view, double> bassins;
+  pourChaqueFiche(s.production->bassins(), [&](const Objet& b) { ++bassins[texteChamp(b, "fermeId")]; });
+  pourChaqueFiche(*s.fermes, [&](const Objet& f) {
+    const std::string commune = texteLu(f, "commune");
+    const std::string_view id = texteChamp(f, "id");
+    const auto nb = bassins.find(id);
+    t.lignes.push_back({lu(f, "code"), lu(f, "nom"), texte(r.pisciculteur(texteChamp(f, "pisciculteurId"))),
+                        texte(texteLu(f, "type") + " · " + texteLu(f, "systeme")), lu(f, "sourceEau"),
+                        commune.empty() ? lu(f, "region") : texte(commune), lu(f, "superficie"), lu(f, "orientation"),
+                        Cellule::de(nb != bassins.end() && !id.empty() ? nb->second : 0.0)});
+  });
+  return t;
+}
+
+Tableau bassins(const SourcesRapports& s, Recherches& r, std::string_view jour) {
+  Tableau t{{"Code", "Bassin", "Type", "Ferme", "Surface (m²)", "Profondeur (m)", "Volume (m³)", "Densité max (kg/m³)",
+             "État"},
+            {}};
+  const ContexteProduction& ctx = *s.production;
+  pourChaqueFiche(ctx.bassins(), [&](const Objet& b) {
+    t.lignes.push_back({lu(b, "code"), lu(b, "nom"), lu(b, "type"), texte(r.ferme(texteChamp(b, "fermeId"))),
+                        lu(b, "surface"), lu(b, "profondeur"), fr(volumeBassin(&b), 1), lu(b, "densiteMax"),
+                        texte(statutBassin(ctx, b, jour).libelle)});
+  });
+  return t;
+}
+
+Tableau lots(const SourcesRapports& s, const Recherches& r) {
+  Tableau t{{"Code", "Lot", "Espèce / souche", "Bassin", "Empoissonnement", "Nombre initial", "Effectif", "Survie",
+             "Poids moyen", "Biomasse", "Statut"},
+            {}};
+  const ContexteProduction& ctx = *s.production;
+  pourChaqueFiche(ctx.lots(), [&](const Objet& l) {
+    const EtatLot e = etatDuLot(ctx, l);
+    std::string espece = texteLu(l, "espece");
+    if (const std::string souche = texteLu(l, "souche"); !souche.empty()) espece += " · " + souche;
+    t.lignes.push_back({lu(l, "code"), lu(l, "nom"), texte(std::move(espece)), texte(r.nomBassin(texteChamp(l, "bassinId"))),
+                        lu(l, "dateEmpoissonnement"), lu(l, "nombreInitial"), Cellule::de(e.effectif),
+                        e.survie ? texte(afficherNombre(*e.survie, 1) + " %") : Cellule{},
+                        texte(afficherNombre(e.poidsMoyen, 1) + " g"), texte(afficherNombre(e.biomasse, 1) + " kg"),
+                        lu(l, "statut")});
+  });
+  return t;
+}
+
+Tableau sante(const SourcesRapports& s, Recherches& r) {
+  Tableau t{{"Code", "Date", "Type", "Cible", "Morts", "Cause / motif", "Produit", "Intervenant", "Coût"}, {}};
+  pourChaqueFiche(*s.production->tables().sante, [&](const Objet& f) {
+    const std::string cible = memeStatut(texteChamp(f, "cible"), "Géniteur") ? r.geniteur(texteChamp(f, "geniteurId"))
+                                                                          : r.codeLot(texteChamp(f, "lotId"));
+    t.lignes.push_back({lu(f, "code"), lu(f, "date"), lu(f, "type"), texte(cible), lu(f, "nbMorts"), lu(f, "motif"),
+                        lu(f, "produit"), lu(f, "veterinaire"), lu(f, "cout")});
+  });
+  return t;
+}
+
+Tableau ecloserie(const SourcesRapports& s, Recherches& r) {
+  Tableau t{{"Code", "Femelle", "Mâle / méthode", "Ponte", "Œufs", "Issue", "Larves", "Alevins", "Lot créé"}, {}};
+  pourChaqueFiche(*s.reproduction, [&](const Objet& f) {
+    const std::string_view male = texteChamp(f, "maleId"), lot = texteChamp(f, "lotId");
+    t.lignes.push_back({lu(f, "code"), texte(r.geniteur(texteChamp(f, "femelleId"))),
+                        male.empty() ? lu(f, "methode") : texte(r.geniteur(male)), lu(f, "datePonte"), lu(f, "nbOeufs"),
+                        lu(f, "issue"), lu(f, "nbLarves"), lu(f, "nbAlevins"), lot.empty() ? Cellule{} : texte(r.codeLot(lot))});
+  });
+  return t;
+}
+
+Tableau echantillonnages(const SourcesRapports& s, const Recherches& r) {
+  Tableau t{{"Code", "Lot", "Date", "Pesés", "Poids total (g)", "Poids moyen (g)", "Taille (cm)"}, {}};
+  pourChaqueFiche(*s.production->tables().echantillonnages, [&](const Objet& f) {
+    const bool sansTaille = nombreChamp(f, "tailleMoyenne") == 0;
+    t.lignes.push_back({lu(f, "code"), texte(r.codeLot(texteChamp(f, "lotId"))), lu(f, "date"), lu(f, "nbPeses"),
+                        lu(f, "poidsTotal"), fr(nombreChamp(f, "poidsMoyen"), 1),
+                        sansTaille ? Cellule{} : lu(f, "tailleMoyenne")});
+  });
+  return t;
+}
+
+Tableau eau(const SourcesRapports& s, const Recherches& r) {
+  Tableau t{{"Code", "Bassin", "Date", "Temp. (°C)", "O2 (mg/L)", "pH", "Ammoniac (mg/L)", "Nitrites (mg/L)",
+             "Secchi (cm)"},
+            {}};
+  pourChaqueFiche(*s.eau, [&](const Objet& f) {
+    t.lignes.push_back({lu(f, "code"), texte(r.nomBassin(texteChamp(f, "bassinId"))),
+                        texte(texteLu(f, "date") + " " + texteLu(f, "heure")), mesure(f, "temperature", 1),
+                        mesure(f, "oxygene", 1), mesure(f, "ph", 1), mesure(f, "ammoniac", 2), mesure(f, "nitrites", 2),
+                        mesure(f, "transparence", 0)});
+  });
+  return t;
+}
+
+Tableau tableRecoltes(const SourcesRapports& s, Recherches& r) {
+  Tableau t{{"Code", "Produit", "Pêche", "Lot", "Ferme", "Date", "Poissons", "Quantité", "Prix unitaire"}, {}};
+  pourChaqueFiche(*s.production->tables().production, [&](const Objet& f) {
+    const auto* poissons = f.if_contains("nombrePoissons");
+    t.lignes.push_back({lu(f, "code"), lu(f, "produit"), texte(std::string(recoltes::typePeche(f))),
+                        texte(r.codeLot(texteChamp(f, "lotId"))), texte(r.ferme(texteChamp(f, "fermeId"))),
+                        lu(f, "dateProduction"), poissons && !poissons->is_null() ? lu(f, "nombrePoissons") : Cellule::de(0.0),
+                        texte(texteLu(f, "quantite") + " " + texteLu(f, "unite")),
+                        texte(afficherNombre(nombreChamp(f, "prixUnitaire")) + " FCFA")});
+  });
+  return t;
+}
+
+Tableau stocks(const SourcesRapports& s) {
+  Tableau t{{"Code", "Produit", "Catégorie", "Quantité", "Unité", "Emplacement", "Seuil"}, {}};
+  pourChaqueFiche(*s.stocks, [&](const Objet& f) {
+    t.lignes.push_back({lu(f, "code"), lu(f, "produit"), lu(f, "categorie"), lu(f, "quantite"), lu(f, "unite"),
+                        lu(f, "emplacement"), lu(f, "seuilAlerte")});
+  });
+  return t;
+}
+
+Tableau ventes(const SourcesRapports& s) {
+  Tableau t{{"Facture", "Date", "Client", "Objet", "Quantité", "Total TTC (FCFA)", "Encaissé (FCFA)"}, {}};
+  std::unordered_map<std::string_view, double> encaisse;
+  pourChaqueFiche(*s.encaissements, [&](const Objet& e) { encaisse[texteChamp(e, "venteId")] += nombreChamp(e, "montant"); });
+  pourChaqueFiche(*s.production->tables().ventes, [&](const Objet& f) {
+    const std::string_view id = texteChamp(f, "id");
+    const auto it = id.empty() ? encaisse.end() : encaisse.find(id);
+    t.lignes.push_back({lu(f, "code"), lu(f, "date"), lu(f, "client"), lu(f, "produit"),
+                        texte(texteLu(f, "quantite") + " " + texteLu(f, "unite")), lu(f, "total"),
+                        Cellule::de(it != encaisse.end() ? it->second : 0.0)});
+  });
+  return t;
+}
+
+Tableau achats(const SourcesRapports& s) {
+  Tableau t{{"Code", "Date", "Fournisseur", "Nature", "Objet", "Montant (FCFA)", "Écriture"}, {}};
+  pourChaqueFiche(*s.achats, [&](const Objet& f) {
+    t.lignes.push_back({lu(f, "code"), lu(f, "date"), lu(f, "fournisseur"), lu(f, "nature"), lu(f, "libelle"),
+                        lu(f, "montant"), lu(f, "financeCode")});
+  });
+  return t;
+}
+
+Tableau finances(const SourcesRapports& s) {
+  Tableau t{{"Code", "Date", "Type", "Libellé", "Catégorie", "Montant", "Paiement"}, {}};
+  pourChaqueFiche(*s.finances, [&](const Objet& f) {
+    t.lignes.push_back({lu(f, "code"), lu(f, "dateOperation"), lu(f, "type"), lu(f, "libelle"), lu(f, "categorie"),
+                        texte(afficherNombre(nombreChamp(f, "montant")) + " FCFA"), lu(f, "modePaiement")});
+  });
+  return t;
+}
+
+// Report 1: fixed rows, plain numbers in the CSV, French figures in the PDF.
+Tableau general(const SourcesRapports& s, const ChiffresRapports& c, FormatRapport format) {
+  Tableau t{{"Indicateur", "Valeur"}, {}};
+  auto ligne = [&](std::string indicateur, Cellule valeur) { t.lignes.push_back({texte(std::move(indicateur)), std::move(valeur)}); };
+  const double pisciculteurs = static_cast<double>(s.pisciculteurs->size());
+  const double fermes = static_cast<double>(s.fermes->size());
+  const double actifs = static_cast<double>(c.bassinsActifs), enCours = static_cast<double>(c.lotsEnCours);
+  auto fcfa = [](double x) { return texte(afficherNombre(x) + " FCFA"); };
+  if (format == FormatRapport::Csv) {
+    ligne("Pisciculteurs", Cellule::de(pisciculteurs));
+    ligne("Fermes piscicoles", Cellule::de(fermes));
+    ligne("Bassins actifs", Cellule::de(actifs));
+    ligne("Lots en cours", Cellule::de(enCours));
+    ligne("Poissons en bassin", Cellule::de(c.poissonsEnBassin));
+    ligne("Biomasse estimée (kg)", Cellule::de(arrondiDemiHaut(c.biomasse)));
+    ligne("Répartition par espèce", texte(c.parEspece));
+    ligne("Mortalités " + c.annee, Cellule::de(c.mortsAnnee));
+    ligne("Valeur des récoltes (FCFA)", Cellule::de(c.valeurRecoltes));
+    ligne("Recettes (FCFA)", Cellule::de(c.recettes));
+    ligne("Dépenses (FCFA)", Cellule::de(c.depenses));
+    ligne("Solde (FCFA)", Cellule::de(c.soldeFinances));
+    return t;
+  }
+  ligne("Pisciculteurs", Cellule::de(pisciculteurs));
+  ligne("Fermes piscicoles", Cellule::de(fermes));
+  ligne("Bassins et cages actifs", Cellule::de(actifs));
+  ligne("Volume en eau", texte(afficherNombre(c.volumeActifs, 0) + " m³"));
+  ligne("Lots en cours", Cellule::de(enCours));
+  ligne("Poissons en bassin", texte(afficherNombre(c.poissonsEnBassin)));
+  ligne("Biomasse estimée", texte(afficherNombre(c.biomasse, 0) + " kg"));
+  ligne("Répartition par espèce", texte(c.parEspece));
+  ligne("Mortalités " + c.annee, texte(afficherNombre(c.mortsAnnee)));
+  ligne("Interventions sanitaires", Cellule::de(static_cast<double>(s.production->tables().sante->size())));
+  ligne("Récoltes enregistrées", texte(c.quantitesRecoltes));
+  ligne("Valeur estimée des récoltes", fcfa(c.valeurRecoltes));
+  ligne("Produits en stock", Cellule::de(static_cast<double>(c.produitsEnStock)));
+  ligne("Recettes", fcfa(c.recettes));
+  ligne("Dépenses", fcfa(c.depenses));
+  ligne("Solde", fcfa(c.soldeFinances));
+  return t;
+}
+
+}  // namespace
+
+Tableau tableauRapport(std::size_t rang, const SourcesRapports& s, const ChiffresRapports& c, FormatRapport format,
+                       std::string_view jour) {
+  Recherches r(s);
+  switch (rang) {
+    case 0: return general(s, c, format);
+    case 1: return pisciculteurs(s);
+    case 2: return fermes(s, r);
+    case 3: return bassins(s, r, jour);
+    case 4: return lots(s, r);
+    case 5: return sante(s, r);
+    case 6: return ecloserie(s, r);
+    case 7: return echantillonnages(s, r);
+    case 8: return eau(s, r);
+    case 9: return tableRecoltes(s, r);
+    case 10: return stocks(s);
+    case 11: return ventes(s);
+    case 12: return achats(s);
+    case 13: return finances(s);
+    default: return {};
+  }
+}
+
+}  // namespace kemora
