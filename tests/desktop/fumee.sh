@@ -31,7 +31,7 @@ essai() {
   rm -rf "$donnees"
 }
 
-essai cadre.etat '{"ok":true,"texte":"{\"structure\":{\"nom\":\"Coopérative de pisciculteurs pilote\",\"type\":\"Coopérative\",\"region\":\"\",\"commune\":\"\",\"responsable\":\"\"},\"alertesASuivre\":0}"}'
+essai cadre.etat '{"ok":true,"texte":"{\"structure\":{\"nom\":\"Coopérative de pisciculteurs pilote\",\"type\":\"Coopérative\",\"region\":\"\",\"commune\":\"\",\"responsable\":\"\"},\"alertesASuivre\":0,\"alertesIncompletes\":false}"}'
 essai inconnue.page '{"ok":false,"texte":"Commande inconnue : inconnue.page"}'
 # The update service answers through the same bridge, from its own thread (a build without update addresses).
 essai update_check '{"ok":false,"texte":"Could not fetch a valid release JSON from the remote"}'
