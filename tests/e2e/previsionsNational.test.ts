@@ -76,18 +76,28 @@ describe('prévisions et tableau national sur un jeu S', () => {
     const carte = (libelle: string) => page.getByRole('article', { name: libelle });
     await expect.poll(() => carte('Stocks en alerte').locator('.statCaption').textContent()).toBe('Seuils du registre');
 
-    // A region with data: its cards are its row of the regional table.
+    // A region with fish (the first row that has some): its cards are its row of the regional table.
     const synthese = page.getByRole('table', { name: 'Synthèse par région' });
-    const niamey = synthese.getByRole('row', { name: /Niamey/ });
-    const poissonsNiamey = await niamey.locator('td').nth(3).textContent();
-    const fermesNiamey = await niamey.locator('td').nth(2).textContent();
-    expect(nombre(poissonsNiamey)).toBeGreaterThan(0);
+    const lignes = synthese.locator('tbody tr');
+    let region = '';
+    let poissonsRegion: string | null = null;
+    let fermesRegion: string | null = null;
+    for (let i = 0; i < (await lignes.count()) && !region; i++) {
+      const cellules = lignes.nth(i).locator('td');
+      const poissons = await cellules.nth(3).textContent();
+      if (nombre(poissons) > 0) {
+        region = ((await cellules.nth(0).textContent()) ?? '').trim();
+        poissonsRegion = poissons;
+        fermesRegion = await cellules.nth(2).textContent();
+      }
+    }
+    expect(region).not.toBe('');
     const toutNiger = await carte('Poissons en bassin').locator('.statValue').textContent();
-    await page.getByRole('combobox', { name: 'Région', exact: true }).selectOption('Niamey');
+    await page.getByRole('combobox', { name: 'Région', exact: true }).selectOption(region);
     await expect.poll(() => carte('Stocks en alerte').locator('.statValue').textContent()).toBe('—');
     await expect.poll(() => carte('Stocks en alerte').locator('.statCaption').textContent()).toBe('Non ventilables par territoire');
-    expect(await carte('Poissons en bassin').locator('.statValue').textContent()).toBe(poissonsNiamey);
-    expect(await carte('Fermes piscicoles').locator('.statValue').textContent()).toBe(fermesNiamey);
+    expect(await carte('Poissons en bassin').locator('.statValue').textContent()).toBe(poissonsRegion);
+    expect(await carte('Fermes piscicoles').locator('.statValue').textContent()).toBe(fermesRegion);
     expect(await carte('Poissons en bassin').locator('.statValue').textContent()).not.toBe(toutNiger);
     await expect(page.getByText('Les stocks du registre ne possèdent pas de rattachement territorial fiable.', { exact: false }).count()).resolves.toBe(1);
 
@@ -96,7 +106,7 @@ describe('prévisions et tableau national sur un jeu S', () => {
     await expect.poll(() => page.getByRole('group', { name: 'Filières' }).getByRole('button', { name: /Silures/ }).getAttribute('aria-pressed')).toBe('true');
     const silures = await commande<{ cartes: { poissons: string }; choix: { especes: string[] } }>(serveur, 'national.page', {
       filiere: 'silures',
-      region: 'Niamey',
+      region,
     });
     await expect.poll(() => carte('Poissons en bassin').locator('.statValue').textContent()).toBe(silures.cartes.poissons);
     expect(silures.choix.especes.length).toBeGreaterThan(0);
