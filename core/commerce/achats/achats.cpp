@@ -17,6 +17,7 @@
 #include "core/store/references.hpp"
 #include "core/store/refus.hpp"
 #include "core/store/textes.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::achats {
 
@@ -114,7 +115,7 @@ void empoissonnement(Store& store, std::vector<Ecriture>& commit, json::object& 
   const auto ctx = contexteProduction(store);
   const json::value* bassinId = s.valeur("bassinId");
   const json::object* bassin = bassinId && bassinId->is_string() ? ctx->bassin(bassinId->get_string()) : nullptr;
-  if (!bassin || texteChamp(*bassin, "statut") != "Actif")
+  if (!bassin || !memeStatut(texteChamp(*bassin, "statut"), "Actif"))
     throw RefusFormulaire("bassinId", "Choisissez le bassin d’empoissonnement");
   const StatutBassin statut = statutBassin(*ctx, *bassin, dateDuJour(store.horloge()));
   if (statut.libelle == "En assec") throw RefusFormulaire("bassinId", "Bassin en assec : " + statut.detail);

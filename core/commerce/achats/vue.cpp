@@ -12,6 +12,7 @@
 #include "core/store/dates.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/references.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::achats {
 
@@ -71,7 +72,7 @@ json::object vue(Store& store) {
   std::string bassinDefaut, fermeDefaut;
   for (const auto& v : ctx->bassins()) {
     const json::object& b = v.get_object();
-    if (texteChamp(b, "statut") != "Actif") continue;
+    if (!memeStatut(texteChamp(b, "statut"), "Actif")) continue;
     const StatutBassin s = statutBassin(*ctx, b, jour);
     if (bassinDefaut.empty() && s.disponible) {
       bassinDefaut = texteChamp(b, "id");

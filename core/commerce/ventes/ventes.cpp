@@ -18,6 +18,7 @@
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/refus.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::ventes {
 
@@ -64,7 +65,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
                                        ? std::string_view(s.valeur("lotId")->get_string())
                                        : std::string_view();
     const json::object* lot = ctx->lot(lotId);
-    if (!lot || texteChamp(*lot, "statut") != "En cours")
+    if (!lot || !memeStatut(texteChamp(*lot, "statut"), "En cours"))
       throw RefusFormulaire("lotId", "Vente refusée : choisissez un lot en cours");
     const double disponible = etatDuLot(*ctx, *lot).effectif;
     const std::string code(texteChamp(*lot, "code"));

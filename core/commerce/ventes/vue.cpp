@@ -17,6 +17,7 @@
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/nombres.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::ventes {
 
@@ -28,7 +29,7 @@ json::array lotsVendables(const ContexteProduction& ctx, std::string_view jour, 
   json::array lots;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
-    if (texteChamp(lot, "statut") != "En cours") continue;
+    if (!memeStatut(texteChamp(lot, "statut"), "En cours")) continue;
     const EtatLot etat = etatDuLot(ctx, lot);
     if (etat.effectif <= 0) continue;
     const std::string fin = finDelaiAttente(ctx, lot, jour);

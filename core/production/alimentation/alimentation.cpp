@@ -11,6 +11,7 @@
 #include "core/store/codes.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/index.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::alimentation {
 
@@ -40,7 +41,7 @@ json::object controler(Store& store, const json::object& f, const json::object*,
   const json::object* a = article(stocks, stockId);
   if (!a || texteChamp(*a, "categorie") != "Aliment") throw RefusFormulaire("stockId", refus);
   const json::object* lot = contexte->lot(lotId);
-  if (!lot || texteChamp(*lot, "statut") != "En cours") throw RefusFormulaire("lotId", refus);
+  if (!lot || !memeStatut(texteChamp(*lot, "statut"), "En cours")) throw RefusFormulaire("lotId", refus);
   const std::optional<double> q = s.decimal("quantite");
   // A stock that is not a finite number takes no ration: it is refused like a short stock.
   const std::optional<double> stock = stocks::quantiteStockee(*a);

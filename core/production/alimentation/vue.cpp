@@ -12,6 +12,7 @@
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/nombres.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::alimentation {
 
@@ -118,7 +119,7 @@ json::object vue(Store& store) {
   double totalConseille = 0;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
-    if (texteChamp(lot, "statut") != "En cours") continue;
+    if (!memeStatut(texteChamp(lot, "statut"), "En cours")) continue;
     const EtatLot etat = etatDuLot(ctx, lot);
     const double taux = tauxDeRationnement(etat.poidsMoyen);
     const double ration = rationConseillee(etat);

@@ -12,6 +12,7 @@
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/references.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::bassins {
 
@@ -21,7 +22,7 @@ std::string texteDe(const json::value& v) { return v.is_string() ? std::string(v
 
 bool lotEnCoursDans(Store& store, std::string_view bassinId) {
   for (const auto& l : *store.lireTableControlee(cle("lots")).lignes)
-    if (texteChamp(l.get_object(), "bassinId") == bassinId && texteChamp(l.get_object(), "statut") == "En cours")
+    if (texteChamp(l.get_object(), "bassinId") == bassinId && memeStatut(texteChamp(l.get_object(), "statut"), "En cours"))
       return true;
   return false;
 }
@@ -31,7 +32,7 @@ std::size_t geniteursActifsDans(const Lignes& geniteurs, std::string_view bassin
   std::size_t n = 0;
   for (const auto& v : *geniteurs) {
     const json::object& g = v.get_object();
-    n += texteChamp(g, "bassinId") == bassinId && texteChamp(g, "statut") == "Actif";
+    n += texteChamp(g, "bassinId") == bassinId && memeStatut(texteChamp(g, "statut"), "Actif");
   }
   return n;
 }
@@ -73,11 +74,11 @@ json::object controler(Store& store, const json::object& formulaire, const json:
                           "Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.");
   }
 
-  if (stocke && texteChamp(*stocke, "statut") == "Actif" && texteChamp(fiche, "statut") != "Actif" &&
+  if (stocke && memeStatut(texteChamp(*stocke, "statut"), "Actif") && !memeStatut(texteChamp(fiche, "statut"), "Actif") &&
       lotEnCoursDans(store, texteChamp(*stocke, "id")))
     throw RefusFormulaire("statut",
                           "Bassin en production : récoltez ou transférez d’abord ses lots (module Lots de poissons).");
-  if (stocke && texteChamp(*stocke, "statut") == "Actif" && texteChamp(fiche, "statut") != "Actif")
+  if (stocke && memeStatut(texteChamp(*stocke, "statut"), "Actif") && !memeStatut(texteChamp(fiche, "statut"), "Actif"))
     if (const std::size_t n = geniteursActifsDans(tableRattachee(store, "geniteurs"), texteChamp(*stocke, "id")); n > 0)
       throw RefusFormulaire("statut", "Bassin occupé par " + std::to_string(n) +
                                           " géniteur(s) actif(s) : changez-les de bassin ou déclarez leur sortie "

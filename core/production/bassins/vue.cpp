@@ -13,6 +13,7 @@
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/references.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::bassins {
 
@@ -38,7 +39,7 @@ json::object vue(Store& store) {
   std::unordered_map<std::string_view, double> charges;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
-    if (texteChamp(lot, "statut") == "En cours") charges[texteChamp(lot, "bassinId")] += etatDuLot(ctx, lot).biomasse;
+    if (memeStatut(texteChamp(lot, "statut"), "En cours")) charges[texteChamp(lot, "bassinId")] += etatDuLot(ctx, lot).biomasse;
   }
 
   json::array lignes;
@@ -57,7 +58,7 @@ json::object vue(Store& store) {
     const double surface = nombreChamp(b, "surface"), densiteMax = nombreChamp(b, "densiteMax");
     const double volume = volumeBassin(&b);
     surfaceTotale += surface;
-    if (texteChamp(b, "statut") == "Actif") volumeActif += volume;
+    if (memeStatut(texteChamp(b, "statut"), "Actif")) volumeActif += volume;
     auto c = charges.find(id);
     const double charge = c == charges.end() ? 0 : c->second;
     const double capacite = volume * densiteMax;

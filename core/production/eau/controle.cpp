@@ -7,6 +7,7 @@
 #include "core/store/champs.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/references.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora {
 
@@ -82,7 +83,7 @@ std::string texteConstats(const std::vector<Constat>& constats) {
 std::string especeDominante(std::string_view bassinId, const Fiches& lots) {
   const boost::json::object* choisi = nullptr;
   for (const auto* lot : lots)
-    if (texteChamp(*lot, "statut") == "En cours" && texteChamp(*lot, "bassinId") == bassinId &&
+    if (memeStatut(texteChamp(*lot, "statut"), "En cours") && texteChamp(*lot, "bassinId") == bassinId &&
         (!choisi || nombreChamp(*lot, "nombreInitial") > nombreChamp(*choisi, "nombreInitial")))
       choisi = lot;
   return std::string(choisi ? especeConnue(texteChamp(*choisi, "espece")) : "Autre");

@@ -15,6 +15,7 @@
 #include "core/store/dates.hpp"
 #include "core/store/references.hpp"
 #include "core/store/refus.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::eau {
 
@@ -60,12 +61,12 @@ json::object vue(Store& store) {
   std::size_t urgences = 0, attention = 0, manquants = 0;
   for (const auto& v : ctx.bassins()) {
     const json::object& b = v.get_object();
-    if (texteChamp(b, "statut") != "Actif") continue;
+    if (!memeStatut(texteChamp(b, "statut"), "Actif")) continue;
     const std::string_view id = texteChamp(b, "id");
     const std::string espece = especeDominante(ctx, id);
     bool enProduction = false;
     for (const auto* lot : ctx.lotsDuBassin(id))
-      enProduction |= texteChamp(*lot, "statut") == "En cours" && texteChamp(*lot, "bassinId") == id;
+      enProduction |= memeStatut(texteChamp(*lot, "statut"), "En cours") && texteChamp(*lot, "bassinId") == id;
     const std::string code(texteChamp(b, "code"));
     choixBassins.push_back(json::object{{"id", id}, {"libelle", choixBassin(b, fermes)},
                                         {"espece", espece}});

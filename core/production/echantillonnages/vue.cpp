@@ -13,6 +13,7 @@
 #include "core/store/dates.hpp"
 #include "core/store/refus.hpp"
 #include "core/store/textes.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::echantillonnages {
 
@@ -41,7 +42,7 @@ json::object vue(Store& store, std::string_view recherche) {
   json::array choixLots;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
-    if (texteChamp(lot, "statut") != "En cours") continue;
+    if (!memeStatut(texteChamp(lot, "statut"), "En cours")) continue;
     const std::string libelle = libelleLot(&lot);
     choixLots.push_back(json::object{{"id", texteChamp(lot, "id")},
                                      {"libelle", libelle + " · " + std::string(texteChamp(lot, "espece"))}});

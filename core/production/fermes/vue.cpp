@@ -11,6 +11,7 @@
 #include "core/store/cles.hpp"
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::fermes {
 
@@ -22,7 +23,7 @@ std::unordered_map<std::string, double> poissonsParFerme(Store& store) {
   std::unordered_map<std::string, double> poissons;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
-    if (texteChamp(lot, "statut") == "En cours")
+    if (memeStatut(texteChamp(lot, "statut"), "En cours"))
       poissons[std::string(texteChamp(lot, "fermeId"))] += etatDuLot(ctx, lot).effectif;
   }
   return poissons;
@@ -43,7 +44,7 @@ json::object vue(Store& store) {
   for (const auto& v : *table) {
     const json::object& f = v.get_object();
     const std::string_view id = texteChamp(f, "id");
-    const bool actif = texteChamp(f, "statut") == "Actif";
+    const bool actif = memeStatut(texteChamp(f, "statut"), "Actif");
     actives += actif;
     const std::string_view pisciculteurId = texteChamp(f, "pisciculteurId");
     rattachees += !pisciculteurId.empty();

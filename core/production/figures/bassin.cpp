@@ -5,6 +5,7 @@
 #include "core/production/figures/lots_communs.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/dates.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora {
 
@@ -17,7 +18,7 @@ std::vector<std::string> datesDeVidange(std::string_view bassinId, const Fiches&
   std::vector<std::string> dates;
   for (const auto* lot : lots) {
     const std::string_view fin = texteChamp(*lot, "dateFin");
-    if (champEgal(*lot, "bassinId", bassinId) && texteChamp(*lot, "statut") != "En cours" && !fin.empty())
+    if (champEgal(*lot, "bassinId", bassinId) && !memeStatut(texteChamp(*lot, "statut"), "En cours") && !fin.empty())
       dates.emplace_back(fin);
     if (const auto* transferts = lot->if_contains("transferts"); transferts && transferts->is_array())
       for (const auto& t : transferts->get_array())
@@ -32,13 +33,13 @@ std::vector<std::string> datesDeVidange(const ContexteProduction& ctx, std::stri
 }
 
 StatutBassin statutBassin(const boost::json::object& bassin, const Fiches& lots, std::string_view jour) {
-  if (texteChamp(bassin, "statut") != "Actif") return {"Hors service", false, "Bassin inactif"};
+  if (!memeStatut(texteChamp(bassin, "statut"), "Actif")) return {"Hors service", false, "Bassin inactif"};
 
   const std::string_view id = texteChamp(bassin, "id");
   bool enProduction = false;
   std::string codes;
   for (const auto* lot : lots)
-    if (texteChamp(*lot, "statut") == "En cours" && champEgal(*lot, "bassinId", id)) {
+    if (memeStatut(texteChamp(*lot, "statut"), "En cours") && champEgal(*lot, "bassinId", id)) {
       if (enProduction) codes += ", ";
       enProduction = true;
       codes += texteAffiche(lot->if_contains("code"));

@@ -3,6 +3,7 @@
 #include "core/production/figures/lots_communs.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/dates.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora {
 
@@ -10,7 +11,7 @@ std::string finDelaiAttente(const boost::json::object& lot, const Fiches& sante,
   const std::string_view id = texteChamp(lot, "id");
   std::string plusTard;
   for (const auto* s : sante) {
-    if (!duLot(*s, id) || texteChamp(*s, "statut") != "Réalisé" || texteChamp(*s, "cible") != "Lot") continue;
+    if (!duLot(*s, id) || !memeStatut(texteChamp(*s, "statut"), "Réalisé") || texteChamp(*s, "cible") != "Lot") continue;
     const double delai = nombreChamp(*s, "delaiAttenteJours");
     if (!(delai > 0)) continue;
     std::string fin = ajouterJours(texteChamp(*s, "date"), delai);

@@ -4,6 +4,7 @@
 
 #include "core/production/figures/lots_communs.hpp"
 #include "core/store/champs.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora {
 
@@ -12,7 +13,7 @@ EtatLot etatDuLot(const boost::json::object& lot, const Fiches& sante, const Fic
   const std::string_view id = texteChamp(lot, "id");
   EtatLot e;
   for (const auto* s : sante)
-    if (duLot(*s, id) && texteChamp(*s, "statut") == "Réalisé" && texteChamp(*s, "cible") == "Lot")
+    if (duLot(*s, id) && memeStatut(texteChamp(*s, "statut"), "Réalisé") && texteChamp(*s, "cible") == "Lot")
       e.morts += nombreChamp(*s, "nbMorts");
   for (const auto* r : recoltes)
     if (duLot(*r, id)) {
@@ -23,7 +24,7 @@ EtatLot etatDuLot(const boost::json::object& lot, const Fiches& sante, const Fic
     if (duLot(*v, id) && texteChamp(*v, "nature") == "Poissons vivants") e.vendus += nombreChamp(*v, "quantite");
 
   const double n = std::max(0.0, nombreChamp(lot, "nombreInitial"));
-  if (texteChamp(lot, "statut") == "En cours") e.effectif = std::max(0.0, n - e.morts - e.recoltes - e.vendus);
+  if (memeStatut(texteChamp(lot, "statut"), "En cours")) e.effectif = std::max(0.0, n - e.morts - e.recoltes - e.vendus);
 
   if (const auto* dernier = dernierEchantillonnage(id, echantillonnages)) {
     e.poidsMoyen = nombreChamp(*dernier, "poidsMoyen");

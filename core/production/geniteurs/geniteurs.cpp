@@ -13,6 +13,7 @@
 #include "core/store/index.hpp"
 #include "core/store/references.hpp"
 #include "core/store/textes.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::geniteurs {
 
@@ -63,7 +64,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
   const auto bassin = parId.find(bassinId);
   const bool bassinInchange = stocke && texteChamp(*stocke, "bassinId") == bassinId;
   if (!bassinId.empty() && !bassinInchange &&
-      (bassin == parId.end() || texteChamp(*bassin->second, "statut") != "Actif"))
+      (bassin == parId.end() || !memeStatut(texteChamp(*bassin->second, "statut"), "Actif")))
     throw RefusFormulaire("bassinId", "Le bassin choisi doit être actif.");
   // 8. A pond of a farm brings the animal to that farm.
   if (bassin != parId.end())
@@ -109,7 +110,7 @@ std::optional<std::string> refusSuppression(Store& store, const json::object& g)
 }
 
 std::string sortie(Store& store, json::object& g, const json::object& args) {
-  if (texteChamp(g, "statut") != "Actif") throw Refus("Ce géniteur est déjà sorti du registre.");
+  if (!memeStatut(texteChamp(g, "statut"), "Actif")) throw Refus("Ce géniteur est déjà sorti du registre.");
   const Saisie s(args);
   const json::value motif = s.choix("statut", motifsSortieGeniteur());
   constexpr std::string_view invalide = "Date de sortie invalide.";
@@ -124,7 +125,7 @@ std::string sortie(Store& store, json::object& g, const json::object& args) {
 }
 
 std::string reintegrer(Store&, json::object& g, const json::object&) {
-  if (texteChamp(g, "statut") == "Actif") throw Refus("Ce géniteur est déjà actif.");
+  if (memeStatut(texteChamp(g, "statut"), "Actif")) throw Refus("Ce géniteur est déjà actif.");
   g["statut"] = "Actif";
   g["dateSortie"] = "";
   g["motifSortie"] = "";

@@ -14,6 +14,7 @@
 #include "core/store/nombres.hpp"
 #include "core/store/references.hpp"
 #include "core/store/refus.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::geniteurs {
 
@@ -62,7 +63,7 @@ json::object vue(Store& store) {
   std::size_t actifs = 0, femelles = 0, males = 0, sortis = 0;
   for (const auto& v : *table) {
     const json::object& g = v.get_object();
-    const bool actif = texteChamp(g, "statut") == "Actif";
+    const bool actif = memeStatut(texteChamp(g, "statut"), "Actif");
     const bool femelle = texteChamp(g, "sexe") == "Femelle";
     if (actif) {
       ++actifs;
@@ -113,7 +114,7 @@ json::object vue(Store& store) {
   }
   for (const auto& v : *bassins) {
     const json::object& b = v.get_object();
-    if (texteChamp(b, "statut") != "Actif") continue;
+    if (!memeStatut(texteChamp(b, "statut"), "Actif")) continue;
     optionsBassins.push_back(json::object{
         {"id", texteChamp(b, "id")},
         {"libelle", std::string(texteChamp(b, "code")) + " · " + std::string(texteChamp(b, "nom"))},
@@ -191,7 +192,7 @@ json::object feuille(Store& store, std::string_view id) {
     sante.push_back(json::object{
         {"id", texteChamp(*s, "id")},
         {"date", afficherDate(texteChamp(*s, "date"))},
-        {"type", std::string(texteChamp(*s, "type")) + (texteChamp(*s, "statut") == "Planifié" ? " (planifié)" : "")},
+        {"type", std::string(texteChamp(*s, "type")) + (memeStatut(texteChamp(*s, "statut"), "Planifié") ? " (planifié)" : "")},
         {"motif", joindreNonVides({texteChamp(*s, "motif"), texteChamp(*s, "produit")}, " · ")},
         {"intervenant", joindreNonVides({texteChamp(*s, "veterinaire")})},
         {"rappel", rappel.empty() ? std::string("—") : afficherDate(rappel)}});
@@ -206,7 +207,7 @@ json::object feuille(Store& store, std::string_view id) {
     age += " (estimé)";
   const auto ecart = rep.derniere.empty() ? std::nullopt : ecartJours(rep.derniere, jour);
   std::string statut(texteChamp(g, "statut"));
-  if (statut != "Actif") {
+  if (!memeStatut(statut, "Actif")) {
     const std::string_view motif = texteChamp(g, "motifSortie");
     statut += " le " + afficherDate(texteChamp(g, "dateSortie")) + " (" +
               (motif.empty() ? std::string("sans motif") : std::string(motif)) + ")";

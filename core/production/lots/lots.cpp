@@ -12,6 +12,7 @@
 #include "core/store/dates.hpp"
 #include "core/store/index.hpp"
 #include "core/store/references.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::lots {
 
@@ -106,7 +107,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
   const StatutBassin statut = statutBassin(ctx, *bassin, dateDuJour(store.horloge()));
   if (statut.libelle == "En assec")
     throw RefusFormulaire("bassinId", "Bassin en assec : " + statut.detail + ". Choisissez un autre bassin.");
-  if (texteChamp(*bassin, "statut") != "Actif") throw RefusFormulaire("bassinId", "Bassin hors service.");
+  if (!memeStatut(texteChamp(*bassin, "statut"), "Actif")) throw RefusFormulaire("bassinId", "Bassin hors service.");
 
   fiche["bassinId"] = bassinId;
   fiche["statut"] = "En cours";

@@ -9,6 +9,7 @@
 #include "core/store/codes.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/index.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::lots {
 
@@ -38,7 +39,7 @@ std::string controlerDate(Store& store, const Saisie& saisie, const json::object
 
 // A move is only for a batch in progress; checked before the move's own fields.
 void exigerEnCours(const json::object& lot, std::string_view refus) {
-  if (texteChamp(lot, "statut") != "En cours") throw Refus(std::string(refus));
+  if (!memeStatut(texteChamp(lot, "statut"), "En cours")) throw Refus(std::string(refus));
 }
 
 std::string transferer(Store& store, json::object& lot, const json::object& args) {
@@ -50,7 +51,7 @@ std::string transferer(Store& store, json::object& lot, const json::object& args
   const std::string versId(saisie.texteExact("versBassinId", autreBassin));
   const std::string deId(texteChamp(lot, "bassinId"));
   const json::object* vers = ctx.bassin(versId);
-  if (versId.empty() || !vers || versId == deId || texteChamp(*vers, "statut") != "Actif")
+  if (versId.empty() || !vers || versId == deId || !memeStatut(texteChamp(*vers, "statut"), "Actif"))
     throw RefusFormulaire("versBassinId", std::string(autreBassin));
   const std::string date = controlerDate(store, saisie, lot, "Date de transfert invalide.", "Date de transfert");
   const json::value motif = saisie.texte("motif", Espaces::Retires);

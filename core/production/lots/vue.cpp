@@ -10,6 +10,7 @@
 #include "core/store/refus.hpp"
 #include "core/store/index.hpp"
 #include "core/store/references.hpp"
+#include "core/registre/statuts.hpp"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ json::object vue(Store& store) {
     const json::object& lot = v.get_object();
     const EtatLot etat = etatDuLot(ctx, lot);
     const std::string_view statut = texteChamp(lot, "statut");
-    const bool actif = statut == "En cours";
+    const bool actif = memeStatut(statut, "En cours");
     ++total;
     initial += std::max(0.0, nombreChamp(lot, "nombreInitial"));
     morts += etat.morts;
@@ -103,7 +104,7 @@ json::object vue(Store& store) {
     bassins.push_back(json::object{{"id", texteChamp(b, "id")},
                                    {"libelle", choixBassin(b, fermes) + " · " + s.libelle},
                                    {"nom", nomDe(&b)},
-                                   {"actif", texteChamp(b, "statut") == "Actif"},
+                                   {"actif", memeStatut(texteChamp(b, "statut"), "Actif")},
                                    {"enAssec", s.libelle == "En assec"},
                                    {"fermeId", texteChamp(b, "fermeId")}});
   }
@@ -158,10 +159,10 @@ json::object feuille(Store& store, std::string_view id) {
 
   std::string perspective;
   const double cible = nombreChamp(lot, "poidsCible");
-  if (statut != "En cours") {
+  if (!memeStatut(statut, "En cours")) {
     std::string s(statut);
-    if (s == "Récolté") s = "récolté";
-    else if (s == "Perdu") s = "perdu";
+    if (memeStatut(s, "Récolté")) s = "récolté";
+    else if (memeStatut(s, "Perdu")) s = "perdu";
     perspective = "Lot " + s + " le " + afficherDate(fin) + ".";
   } else if (etat.poidsMoyen >= cible) {
     perspective = "✅ Poids visé atteint : le lot peut être récolté.";
@@ -192,7 +193,7 @@ json::object feuille(Store& store, std::string_view id) {
 
   Fiches deces;
   for (const auto* s : ctx.santeDuLot(texteChamp(lot, "id")))
-    if (texteChamp(*s, "cible") == "Lot" && texteChamp(*s, "statut") == "Réalisé" && nombreChamp(*s, "nbMorts") > 0)
+    if (texteChamp(*s, "cible") == "Lot" && memeStatut(texteChamp(*s, "statut"), "Réalisé") && nombreChamp(*s, "nbMorts") > 0)
       deces.push_back(s);
   std::stable_sort(deces.begin(), deces.end(),
                    [](const auto* a, const auto* b) { return texteChamp(*a, "date") > texteChamp(*b, "date"); });

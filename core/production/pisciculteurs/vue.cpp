@@ -6,6 +6,7 @@
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::pisciculteurs {
 
@@ -27,7 +28,7 @@ json::object vue(Store& store) {
   for (const auto& v : *table) {
     const json::object& p = v.get_object();
     const std::string_view prenom = texteChamp(p, "prenom"), nom = texteChamp(p, "nom");
-    const bool actif = texteChamp(p, "statut") == "Actif";
+    const bool actif = memeStatut(texteChamp(p, "statut"), "Actif");
     actifs += actif;
     femmes += texteChamp(p, "sexe") == "Femme";
     jeunes += texteChamp(p, "categorieAge") == "Jeune";

@@ -11,6 +11,7 @@
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/index.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::recoltes {
 
@@ -76,7 +77,7 @@ json::object controler(Store& store, const json::object& f, const json::object* 
     if (!lot) throw RefusFormulaire("lotId", "Choisissez le lot pêché");
     if (const std::string_view f = texteChamp(*lot, "fermeId"); !f.empty() && f != fermeId)
       throw RefusFormulaire("lotId", "Lot rattaché à une autre ferme");
-    if (!stocke && texteChamp(*lot, "statut") != "En cours") throw RefusFormulaire("lotId", "Ce lot est déjà clôturé");
+    if (!stocke && !memeStatut(texteChamp(*lot, "statut"), "En cours")) throw RefusFormulaire("lotId", "Ce lot est déjà clôturé");
     if (date < texteChamp(*lot, "dateEmpoissonnement"))
       throw RefusFormulaire("dateProduction", "Récolte antérieure à l’empoissonnement du lot");
     const double disponibles = etatDuLot(ctx, *lot).effectif + (stocke ? nombreChamp(*stocke, "nombrePoissons") : 0);
@@ -108,7 +109,7 @@ std::vector<Ecriture> ecrituresLiees(Store& store, const json::object* avant, co
   const json::object* stocke = contexteProduction(store)->lot(lotId);
   if (!stocke) return {};
   json::object lot = *stocke;
-  const bool closParCetteRecolte = texteChamp(lot, "statut") == "Récolté" && texteChamp(lot, "dateFin") == ancienneDate;
+  const bool closParCetteRecolte = memeStatut(texteChamp(lot, "statut"), "Récolté") && texteChamp(lot, "dateFin") == ancienneDate;
   if (!avant) {
     lot["statut"] = "Récolté";
     lot["dateFin"] = texteChamp(*apres, "dateProduction");

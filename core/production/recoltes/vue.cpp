@@ -13,6 +13,7 @@
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/index.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::recoltes {
 
@@ -36,7 +37,7 @@ json::object choixLot(const ContexteProduction& ctx, const json::object& lot) {
       {"id", texteChamp(lot, "id")},
       {"libelle", code + " · " + std::string(texteChamp(lot, "nom")) + " (" + nombre(etat.effectif, 0) + " poissons)"},
       {"fermeId", texteChamp(lot, "fermeId")},
-      {"enCours", texteChamp(lot, "statut") == "En cours"},
+      {"enCours", memeStatut(texteChamp(lot, "statut"), "En cours")},
       {"restants", nombre(etat.effectif, 0) + " poisson(s) · le lot sera clôturé"},
       {"indication", "Lot " + code + " : " + nombre(etat.effectif, 0) + " poissons de " + nombre(etat.poidsMoyen, 0) +
                          " g en moyenne, soit environ " + nombre(etat.biomasse, 0) + " kg."},
@@ -178,7 +179,7 @@ json::object choixLots(Store& store, std::string_view fermeId, std::string_view 
   if (const json::object* propre = lotId.empty() ? nullptr : ctx.lot(lotId)) lots.push_back(choixLot(ctx, *propre));
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
-    if (texteChamp(lot, "statut") == "En cours" && texteChamp(lot, "id") != lotId &&
+    if (memeStatut(texteChamp(lot, "statut"), "En cours") && texteChamp(lot, "id") != lotId &&
         (fermeId.empty() || texteChamp(lot, "fermeId") == fermeId))
       lots.push_back(choixLot(ctx, lot));
   }

@@ -15,6 +15,7 @@
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/references.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::reproduction {
 
@@ -39,13 +40,13 @@ json::object controler(Store& store, const json::object& formulaire, const json:
   // 1. An active female.
   const std::string femelleId(s.texteExact("femelleId", "Choisissez une femelle géniteur active."));
   const json::object* femelle = trouver(geniteurs, femelleId);
-  if (!femelle || texteChamp(*femelle, "sexe") != "Femelle" || texteChamp(*femelle, "statut") != "Actif")
+  if (!femelle || texteChamp(*femelle, "sexe") != "Femelle" || !memeStatut(texteChamp(*femelle, "statut"), "Actif"))
     throw RefusFormulaire("femelleId", "Choisissez une femelle géniteur active.");
   // 2. The male, when one is named: an active male of her species, checked here and not only by the list.
   const std::string maleId(s.texteExact("maleId", "Choisissez un mâle géniteur actif."));
   if (!maleId.empty()) {
     const json::object* male = trouver(geniteurs, maleId);
-    if (!male || texteChamp(*male, "statut") != "Actif")
+    if (!male || !memeStatut(texteChamp(*male, "statut"), "Actif"))
       throw RefusFormulaire("maleId", "Choisissez un mâle géniteur actif.");
     if (texteChamp(*male, "sexe") != "Mâle" || texteChamp(*male, "espece") != texteChamp(*femelle, "espece"))
       throw RefusFormulaire("maleId", "Le mâle doit être de la même espèce que la femelle.");
@@ -124,7 +125,7 @@ std::string mettreEnLot(Store& store, const json::object& stockee, const json::o
   const ContexteProduction& ctx = *contexte;
   const std::string bassinId(s.texteExact("bassinId", "Choisissez un bassin actif pour les alevins."));
   const json::object* bassin = ctx.bassin(bassinId);
-  if (!bassin || texteChamp(*bassin, "statut") != "Actif")
+  if (!bassin || !memeStatut(texteChamp(*bassin, "statut"), "Actif"))
     throw RefusFormulaire("bassinId", "Choisissez un bassin actif pour les alevins.");
   // 3. The date: not in the future, not before the hatching (or the laying).
   const std::string date = s.date("date", "Date invalide.");

@@ -13,6 +13,7 @@
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/references.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::reproduction {
 
@@ -147,7 +148,7 @@ json::object vue(Store& store) {
   json::array femelles, males, bassins;
   for (const auto& v : *geniteurs) {
     const json::object& g = v.get_object();
-    if (texteChamp(g, "statut") != "Actif") continue;
+    if (!memeStatut(texteChamp(g, "statut"), "Actif")) continue;
     const std::string_view espece = texteChamp(g, "espece");
     json::object choixGeniteur{{"id", texteChamp(g, "id")},
                                {"libelle", libelleGeniteur(&g) + " · " + std::string(espece)},
@@ -158,7 +159,7 @@ json::object vue(Store& store) {
   std::string_view bassinPropose;
   for (const auto& v : ctx.bassins()) {
     const json::object& b = v.get_object();
-    if (texteChamp(b, "statut") != "Actif") continue;
+    if (!memeStatut(texteChamp(b, "statut"), "Actif")) continue;
     const StatutBassin statut = statutBassin(ctx, b, jour);
     if (bassinPropose.empty() && statut.disponible) bassinPropose = texteChamp(b, "id");
     bassins.push_back(json::object{{"id", texteChamp(b, "id")},

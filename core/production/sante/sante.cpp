@@ -12,6 +12,7 @@
 #include "core/store/dates.hpp"
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::sante {
 
@@ -31,7 +32,7 @@ double presentsSans(const ContexteProduction& ctx, const json::object& lot, std:
 
 // The dead fish a stored record counts in its batch (realised, aimed at that batch).
 double mortsComptes(const json::object* stocke, std::string_view lotId) {
-  if (!stocke || texteChamp(*stocke, "statut") != "Réalisé" || texteChamp(*stocke, "cible") != "Lot" ||
+  if (!stocke || !memeStatut(texteChamp(*stocke, "statut"), "Réalisé") || texteChamp(*stocke, "cible") != "Lot" ||
       texteChamp(*stocke, "lotId") != lotId)
     return 0;
   return nombreChamp(*stocke, "nbMorts");
@@ -140,7 +141,7 @@ std::vector<Ecriture> comptabiliser(Store& store, json::object& fiche) {
   fiche.erase("comptabiliser");
   fiche["financeId"] = "";
   const double cout = nombreChamp(fiche, "cout");
-  if (!coche || texteChamp(fiche, "statut") != "Réalisé" || !(cout > 0)) return commit;
+  if (!coche || !memeStatut(texteChamp(fiche, "statut"), "Réalisé") || !(cout > 0)) return commit;
   const std::string code(texteChamp(fiche, "code"));
   const std::string_view motif = texteChamp(fiche, "motif"), veterinaire = texteChamp(fiche, "veterinaire");
   std::string libelle = std::string(texteChamp(fiche, "type")) + " " + code;
@@ -173,7 +174,7 @@ std::string notice(Store&, const json::object& s, bool creation) {
 }
 
 std::string realiser(Store& store, json::object& s, const json::object&) {
-  if (texteChamp(s, "statut") != "Planifié") throw Refus("Cette intervention est déjà réalisée.");
+  if (!memeStatut(texteChamp(s, "statut"), "Planifié")) throw Refus("Cette intervention est déjà réalisée.");
   const std::string jour = dateDuJour(store.horloge());
   s["statut"] = "Réalisé";
   if (texteChamp(s, "date") > std::string_view(jour)) s["date"] = jour;
@@ -199,7 +200,7 @@ json::object nouveau(Store& store) {
   const auto contexte = contexteProduction(store);
   std::string_view lotId;
   for (const auto& v : contexte->lots())
-    if (texteChamp(v.get_object(), "statut") == "En cours") {
+    if (memeStatut(texteChamp(v.get_object(), "statut"), "En cours")) {
       lotId = texteChamp(v.get_object(), "id");
       break;
     }

@@ -14,6 +14,7 @@
 #include "core/store/dates.hpp"
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
+#include "core/registre/statuts.hpp"
 
 namespace kemora::sante {
 
@@ -62,8 +63,8 @@ json::object vue(Store& store) {
   std::size_t planifiees = 0;
   for (const auto& v : table) {
     const json::object& s = v.get_object();
-    if (texteChamp(s, "statut") != "Réalisé") {
-      planifiees += texteChamp(s, "statut") == "Planifié";
+    if (!memeStatut(texteChamp(s, "statut"), "Réalisé")) {
+      planifiees += memeStatut(texteChamp(s, "statut"), "Planifié");
       continue;
     }
     const double morts = nombreChamp(s, "nbMorts");
@@ -83,8 +84,8 @@ json::object vue(Store& store) {
   std::vector<const json::object*> rappels, prevues;
   for (const auto* p : ordre) {
     const json::object& s = *p;
-    const bool planifiee = texteChamp(s, "statut") == "Planifié";
-    const bool realisee = texteChamp(s, "statut") == "Réalisé";
+    const bool planifiee = memeStatut(texteChamp(s, "statut"), "Planifié");
+    const bool realisee = memeStatut(texteChamp(s, "statut"), "Réalisé");
     const std::string_view rappel = texteChamp(s, "prochainRappel");
     if (planifiee) prevues.push_back(p);
     if (realisee && !rappel.empty() && rappel <= std::string_view(quinzaine) &&
@@ -157,14 +158,14 @@ json::object vue(Store& store) {
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
     // The form offers the batches in progress; a record's own closed batch comes from its row.
-    if (texteChamp(lot, "statut") != "En cours") continue;
+    if (!memeStatut(texteChamp(lot, "statut"), "En cours")) continue;
     const EtatLot etat = etatDuLot(ctx, lot);
     lots.push_back(json::object{{"id", texteChamp(lot, "id")},
                                 {"libelle", libelleLot(&lot) + " · " + std::string(texteChamp(lot, "espece")) + " (" +
                                                 afficherNombre(etat.effectif, 0) + " poissons)"}});
     double morts = 0;
     for (const auto* s : ctx.santeDuLot(texteChamp(lot, "id")))
-      if (texteChamp(*s, "statut") == "Réalisé" && texteChamp(*s, "cible") == "Lot" &&
+      if (memeStatut(texteChamp(*s, "statut"), "Réalisé") && texteChamp(*s, "cible") == "Lot" &&
           texteChamp(*s, "date") >= std::string_view(semaine))
         morts += nombreChamp(*s, "nbMorts");
     if (morts > 0) {
@@ -192,7 +193,7 @@ json::object vue(Store& store) {
     choixGeniteurs.push_back(json::object{
         {"id", texteChamp(g, "id")},
         {"libelle", libelleGeniteur(&g) + " · " + std::string(texteChamp(g, "espece")) + " " + sexe},
-        {"actif", texteChamp(g, "statut") == "Actif"}});
+        {"actif", memeStatut(texteChamp(g, "statut"), "Actif")}});
   }
 
   return json::object{

@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "", R"([{"id":"p1","lotId":"L1","nombrePoissons":200,"quantite":50,"unite":"kg"}])",
                 R"([{"id":"v1","nature":"Poissons vivants","lotId":"L1","quantite":100}])", 650, 50, 200, 100, 50, 95, 5,
                 "2024-01-01", 3.25},
+        // Statuses are matched trimmed and in any case, as on every page that counts them.
+        CasEtat{"statutsAuxEspacesEtALaCasse",
+                R"([{"id":"L1","code":"LOT-0001","statut":" en COURS ","nombreInitial":1000,"poidsMoyenInitial":5,"dateEmpoissonnement":"2024-01-01"}])",
+                R"([{"id":"s1","statut":"réalisé ","cible":"Lot","lotId":"L1","nbMorts":30}])", "", "", "", 970, 30, 0,
+                0, 0, 97, 5, "2024-01-01", 4.85},
         CasEtat{"santeQuiNeComptePas", lotMille,
                 R"([{"id":"s1","statut":"Planifié","cible":"Lot","lotId":"L1","nbMorts":30},
                     {"id":"s2","statut":"Réalisé","cible":"Géniteur","lotId":"L1","nbMorts":20},
