@@ -94,6 +94,23 @@ describe('registres illisibles et refus', () => {
       .toContain('Le registre « fermes » est illisible sur cet ordinateur : la modification est refusée pour ne pas effacer son contenu.');
     expect(await page.getByRole('row', { name: /Aïssa Maïga/ }).count()).toBe(1);
   });
+
+  it('marque le badge des alertes et la page Alertes quand un registre lu par les alertes est illisible', async () => {
+    await endommager(serveur, 'kemora-pisci-qualite-eau-v1');
+    page = await ouvrir(navigateur, serveur);
+    const entree = menu(page).getByRole('button', { name: /Alertes/ });
+    await expect.poll(() => entree.getByLabel('Alertes incomplètes : un registre est illisible').textContent()).toBe('!');
+    await aller(page, 'Alertes');
+    await expect
+      .poll(() => page.locator('.registresIllisibles').textContent())
+      .toContain('Le registre « qualité de l’eau » est illisible sur cet ordinateur');
+    // An empty list proves nothing while a register cannot be read: no "Aucune alerte".
+    await expect.poll(() => page.getByRole('heading', { name: 'Alertes incomplètes' }).count()).toBe(1);
+    expect(await page.getByText('Aucune alerte', { exact: false }).count()).toBe(0);
+    await menu(page).getByRole('button', { name: /Tableau de bord/ }).click();
+    await expect.poll(() => page.locator('.panneauAlertes').textContent()).toContain('Alertes incomplètes');
+    expect(await page.locator('.panneauAlertes').getByText('Aucune alerte urgente').count()).toBe(0);
+  });
 });
 
 // The large organisation of the benchmarks (8,590 batches): generated once into the build folder.

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
 import { Bouton, ChargementPage, EnteteRegistre, EtatVide, PageRegistre, RegistresIllisibles, SuiteLignes } from '../../components';
 import type { ProprietesPage } from '..';
+import { AlertesIncompletes } from './AlertesIncompletes';
 import type { Alerte, ArgumentsAlertes, VueAlertes } from './types';
 
 const TOUTES = 'Toutes';
@@ -90,6 +91,8 @@ export function PageAlertes({ modulesDisponibles, onOuvrir }: ProprietesPage) {
         <section class="panel">
           {vue.totalRegistre > 0 ? (
             <EtatVide icone="🔔" titre="Aucune alerte dans ce filtre" texte="Modifiez les filtres." />
+          ) : (vue.registresIllisibles?.length ?? 0) > 0 ? (
+            <AlertesIncompletes />
           ) : (
             <EtatVide
               icone="🔔"

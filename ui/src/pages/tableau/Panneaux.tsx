@@ -1,12 +1,25 @@
 // The dashboard's three panels: alerts to follow, batch events, latest farmers. Each line is a
 // button to the page that handles it; each panel has its placeholder when it has nothing.
 import { Bouton, EtatVide, Panneau } from '../../components';
+import { AlertesIncompletes } from '../alertes/AlertesIncompletes';
 import type { AlertePanneau, Mouvement, Pisciculteur, VueTableau } from './types';
 
-export function PanneauAlertes({ alertes, onOuvrir, onToutes }: { alertes: VueTableau['alertes']; onOuvrir: (module: string) => void; onToutes: () => void }) {
+export function PanneauAlertes({
+  alertes,
+  incompletes,
+  onOuvrir,
+  onToutes,
+}: {
+  alertes: VueTableau['alertes'];
+  incompletes: boolean;
+  onOuvrir: (module: string) => void;
+  onToutes: () => void;
+}) {
   return (
     <Panneau titre="Alertes prioritaires" pastille={`${alertes.aSuivre} à suivre`} classe="panneauAlertes">
-      {alertes.premieres.length === 0 ? (
+      {alertes.premieres.length === 0 && incompletes ? (
+        <AlertesIncompletes />
+      ) : alertes.premieres.length === 0 ? (
         <EtatVide icone="✅" titre="Aucune alerte urgente" texte="Qualité de l’eau, mortalités, densités, traitements et stocks sont à jour." />
       ) : (
         <ul class="listeTableau">

@@ -48,6 +48,7 @@ export function TableauDeBord({ onEditStructure, modulesDisponibles, onOuvrir }:
       <div class="grilleTableau">
         <PanneauAlertes
           alertes={vue.alertes}
+          incompletes={vue.registresIllisibles.length > 0}
           onOuvrir={(module) => onOuvrir(modulesDisponibles.includes(module) ? module : 'alertes')}
           onToutes={() => onOuvrir('alertes')}
         />
