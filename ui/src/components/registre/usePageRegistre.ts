@@ -4,7 +4,8 @@
 // sent along so the answer is the window the page shows.
 // Usage: const { vue, erreur, suite, remplacer, argumentsPage } = usePageRegistre<VueLots>('lots', { recherche, filtres });
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { appeler, type ArgumentsPage, type PagePagee, type VuePagee } from '../../commandes';
+import { appeler, type ArgumentsPage, type NomCommande, type PagePagee, type VuePagee } from '../../commandes';
+import { executerAction } from '../actionPage';
 
 export const FENETRE = 200;
 
@@ -45,15 +46,17 @@ export function usePageRegistre<V extends { lignes: unknown[] }>(page: PagePagee
   // The rows shown so far are asked again after a save (at least one window, at most what the core sends).
   const argumentsPage: ArgumentsPage = { ...criteres, debut: 0, nombre: Math.min(Math.max(vue?.lignes.length ?? 0, FENETRE), 1000) };
 
-  return {
-    vue,
-    erreur,
-    suite,
-    argumentsPage,
-    recharger: () => setVersion((n) => n + 1),
-    remplacer: (v: V & VuePagee) => {
-      demande.current++;
-      setVue(v);
-    },
+  const remplacer = (v: V & VuePagee) => {
+    demande.current++;
+    setVue(v);
   };
+  // A row's action sent with the page's window (delete, reinstate): the new rows when done, the
+  // core's notice either way, through the page's notice function.
+  const agir = async (commande: NomCommande, args: Record<string, unknown>, afficher: (texte: string, refus?: boolean) => void) => {
+    const r = await executerAction<V>(commande, { ...args, page: argumentsPage });
+    if (r.etat === 'fait' && r.vue) remplacer(r.vue);
+    afficher(r.notice, r.etat !== 'fait');
+  };
+
+  return { vue, erreur, suite, argumentsPage, recharger: () => setVersion((n) => n + 1), remplacer, agir };
 }

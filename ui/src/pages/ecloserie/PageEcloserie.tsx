@@ -17,7 +17,6 @@ import {
   SuiteLignes,
   Tableau,
   TOUS,
-  executerAction,
   useCadre,
   usePageRegistre,
 } from '../../components';
@@ -29,7 +28,7 @@ type Ouvert = { quoi: 'ponte' } | { quoi: 'eclosion' | 'lot' | 'suppression'; li
 export function PageEcloserie() {
   const { afficherNoticePage, effacerNoticePage } = useCadre();
   const [filtre, setFiltre] = useState('En cours');
-  const { vue, erreur, remplacer, suite, argumentsPage } = usePageRegistre<VueEcloserie>('reproduction', filtre === TOUS ? {} : { filtres: { statut: filtre } });
+  const { vue, erreur, remplacer, suite, argumentsPage, agir } = usePageRegistre<VueEcloserie>('reproduction', filtre === TOUS ? {} : { filtres: { statut: filtre } });
   const [ouvert, setOuvertDialogue] = useState<Ouvert>(null);
   const setOuvert = (o: Ouvert) => {
     if (o) effacerNoticePage();
@@ -39,9 +38,7 @@ export function PageEcloserie() {
   const fermer = () => setOuvert(null);
   const nouvelle = () => setOuvert({ quoi: 'ponte' });
   const supprimer = async (l: LignePonte) => {
-    const r = await executerAction<VueEcloserie>('reproduction.supprimer', { id: l.id, page: argumentsPage });
-    if (r.etat === 'fait' && r.vue) remplacer(r.vue);
-    afficherNoticePage(r.notice, r.etat !== 'fait');
+    await agir('reproduction.supprimer', { id: l.id }, afficherNoticePage);
     fermer();
   };
   const eclosion = (id: string) => {

@@ -17,7 +17,6 @@ import {
   SuiteLignes,
   Tableau,
   TOUS,
-  executerAction,
   useCadre,
   usePageRegistre,
 } from '../../components';
@@ -38,7 +37,7 @@ export function PageGeniteurs() {
   const filtres: Record<string, string> = {};
   if (statut !== TOUS) filtres.statut = statut;
   if (espece !== TOUTES) filtres.espece = espece;
-  const { vue, erreur, remplacer, suite, argumentsPage } = usePageRegistre<VueGeniteurs>('geniteurs', { recherche, filtres });
+  const { vue, erreur, remplacer, suite, argumentsPage, agir: agirSurLaPage } = usePageRegistre<VueGeniteurs>('geniteurs', { recherche, filtres });
   const [ouvert, setOuvertDialogue] = useState<Ouvert>(null);
   const setOuvert = (o: Ouvert) => {
     if (o) effacerNoticePage();
@@ -49,9 +48,7 @@ export function PageGeniteurs() {
   const nouveau = () => setOuvert({ quoi: 'formulaire', ligne: null });
 
   const agir = async (commande: 'geniteurs.reintegrer' | 'geniteurs.supprimer', l: LigneGeniteur) => {
-    const r = await executerAction<VueGeniteurs>(commande, { id: l.id, page: argumentsPage });
-    if (r.etat === 'fait' && r.vue) remplacer(r.vue);
-    afficherNoticePage(r.notice, r.etat !== 'fait');
+    await agirSurLaPage(commande, { id: l.id }, afficherNoticePage);
     fermer();
   };
   // History is counted before the confirmation opens, and again by the deletion itself.

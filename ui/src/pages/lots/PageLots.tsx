@@ -18,7 +18,6 @@ import {
   SuiteLignes,
   Tableau,
   TOUS,
-  executerAction,
   useCadre,
   usePageRegistre,
 } from '../../components';
@@ -37,7 +36,7 @@ export function PageLots() {
   const [recherche, setRecherche] = useState('');
   const [statut, setStatut] = useState('En cours');
   const criteres = { recherche, ...(statut === TOUS ? {} : { filtres: { statut } }) };
-  const { vue, erreur, remplacer, suite, argumentsPage } = usePageRegistre<VueLots>('lots', criteres);
+  const { vue, erreur, remplacer, suite, argumentsPage, agir } = usePageRegistre<VueLots>('lots', criteres);
   const [ouvert, setOuvertDialogue] = useState<Ouvert>(null);
   // Opening a dialog clears the previous message, which would otherwise cover its buttons.
   const setOuvert = (o: Ouvert) => {
@@ -50,9 +49,7 @@ export function PageLots() {
   const nouveau = () => setOuvert({ quoi: 'formulaire', ligne: null });
 
   const supprimer = async (l: LigneLot) => {
-    const r = await executerAction<VueLots>('lots.supprimer', { id: l.id, page: argumentsPage });
-    if (r.etat === 'fait' && r.vue) remplacer(r.vue);
-    afficherNoticePage(r.notice, r.etat !== 'fait');
+    await agir('lots.supprimer', { id: l.id }, afficherNoticePage);
     fermer();
   };
 

@@ -18,7 +18,6 @@ import {
   SuiteLignes,
   Tableau,
   TOUS,
-  executerAction,
   useCadre,
   usePageRegistre,
 } from '../../components';
@@ -51,7 +50,7 @@ export function PageSante() {
   const { afficherNoticePage, effacerNoticePage } = useCadre();
   const [recherche, setRecherche] = useState('');
   const [type, setType] = useState(TOUS);
-  const { vue, erreur, remplacer, suite, argumentsPage } = usePageRegistre<VueSante>('sante', { recherche, ...(type === TOUS ? {} : { filtres: { type } }) });
+  const { vue, erreur, remplacer, suite, argumentsPage, agir } = usePageRegistre<VueSante>('sante', { recherche, ...(type === TOUS ? {} : { filtres: { type } }) });
   const [ouvert, setOuvertDialogue] = useState<Ouvert>(null);
   const setOuvert = (o: Ouvert) => {
     if (o) effacerNoticePage();
@@ -84,11 +83,7 @@ export function PageSante() {
       nbMorts: 0,
     });
   };
-  const realiser = async (id: string) => {
-    const r = await executerAction<VueSante>('sante.realiser', { id, page: argumentsPage });
-    if (r.etat === 'fait' && r.vue) remplacer(r.vue);
-    afficherNoticePage(r.notice, r.etat !== 'fait');
-  };
+  const realiser = (id: string) => agir('sante.realiser', { id }, afficherNoticePage);
   const demanderSuppression = async (l: LigneSante) => {
     try {
       const { refus } = await appeler('sante.controlerSuppression', { id: l.id });
@@ -99,9 +94,7 @@ export function PageSante() {
     }
   };
   const supprimer = async (l: LigneSante) => {
-    const r = await executerAction<VueSante>('sante.supprimer', { id: l.id, page: argumentsPage });
-    if (r.etat === 'fait' && r.vue) remplacer(r.vue);
-    afficherNoticePage(r.notice, r.etat !== 'fait');
+    await agir('sante.supprimer', { id: l.id }, afficherNoticePage);
     fermer();
   };
 

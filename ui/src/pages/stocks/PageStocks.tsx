@@ -18,7 +18,6 @@ import {
   RegistresIllisibles,
   SuiteLignes,
   Tableau,
-  executerAction,
   useCadre,
   usePageRegistre,
 } from '../../components';
@@ -74,7 +73,7 @@ export function PageStocks() {
   const { afficherNotice } = useCadre();
   // The search lasts while the interface runs.
   const { recherche, setRecherche } = useFiltresMemorises('stocks');
-  const { vue, erreur, remplacer, suite, argumentsPage } = usePageRegistre<VueStocks>('stocks', { recherche });
+  const { vue, erreur, remplacer, suite, argumentsPage, agir } = usePageRegistre<VueStocks>('stocks', { recherche });
   const [ouvert, setOuvert] = useState<Ouvert>(null);
   if (!vue) return <ChargementPage erreur={erreur} />;
   const fermer = () => setOuvert(null);
@@ -91,9 +90,7 @@ export function PageStocks() {
     setOuvert({ quoi: 'suppression', ligne: l });
   };
   const supprimer = async (l: LigneStock) => {
-    const r = await executerAction<VueStocks>('stocks.supprimer', { id: l.id, page: argumentsPage });
-    if (r.etat === 'fait' && r.vue) remplacer(r.vue);
-    afficherNotice(r.notice, r.etat !== 'fait');
+    await agir('stocks.supprimer', { id: l.id }, afficherNotice);
     fermer();
   };
 
