@@ -1,7 +1,8 @@
 # Shared by the desktop tests: run the real window under Xvfb, read its geometry, stop it.
 # Sourced first by each test script, which then calls `dans_xvfb LARGEURxHAUTEUR…`.
 ici="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-kemora="$(cd "$ici/../.." && pwd)/build/kemora"
+# KEMORA_EXECUTABLE names the executable under test; build/kemora otherwise.
+kemora="${KEMORA_EXECUTABLE:-$(cd "$ici/../.." && pwd)/build/kemora}"
 
 # Runs the calling script again inside a fresh Xvfb screen of each size given (ECRAN_XVFB tells
 # it which), then ends with the outcome of all; inside such a screen, returns at once.
