@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/commerce/finances/finances.hpp"
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/oversight/alertes/alertes.hpp"
 #include "core/production/recoltes/recoltes.hpp"
@@ -82,8 +83,12 @@ void enregistrerCommandesCadre(Registre& registre) {
     json::array arrets;
     if (auto arret = recoltes::reprendreJournal(noyau.store)) arrets.emplace_back(*arret);
     if (auto arret = ventes::reprendreJournalEncaissement(noyau.store)) arrets.emplace_back(*arret);
+    // A ledger an older version damaged is mended before any page reads it; the frame says what changed.
+    json::array reparations;
+    for (std::string& ligne : finances::reparerCategoriesDesAchats(noyau.store)) reparations.emplace_back(std::move(ligne));
     json::object reponse = etatCadre(noyau);
     reponse["arrets"] = std::move(arrets);
+    reponse["reparations"] = std::move(reparations);
     reponse["produit"] = json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}};
     reponse["menu"] = menuModules();
     reponse["hoteDisponible"] = noyau.hoteDisponible;

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -30,6 +31,15 @@ bool estProtegee(const boost::json::object& entree, const std::unordered_set<std
 // origine) its id, next FIN code and createdAt, and adds its write to the caller's commit so the
 // entry and the module's own record are written together or not at all. Answers the entry.
 boost::json::object ajouterEcriture(Store& store, std::vector<Ecriture>& commit, boost::json::object entree);
+
+// The expense category of a purchase's nature: "Aliments" → "Aliment", "Produits de santé" →
+// "Santé et traitements", "Alevins / juvéniles" → "Achat d'alevins", otherwise the nature itself.
+std::string categorieDAchat(std::string_view nature);
+
+// At start: an expense a purchase booked whose category is not UTF-8 (an older version read freed
+// memory there) gets its purchase's category back; any other text of the register that is not
+// UTF-8 is replaced (U+FFFD); one commit. Answers the lines of the start notice (none: nothing to do).
+std::vector<std::string> reparerCategoriesDesAchats(Store& store);
 
 // A new entry's fields: an expense of today (UTC calendar date), category "Aliment", cash.
 boost::json::object nouveau(Store& store);

@@ -136,6 +136,11 @@ export function Cadre() {
               {`⚠️ ${a}`}
             </p>
           ))}
+          {(demarrage.reparations ?? []).map((r) => (
+            <p key={r} class="warningLine startStop" role="status">
+              {`🔧 ${r}`}
+            </p>
+          ))}
           {Page ? (
             <Page
               key={module.id}
