@@ -31,4 +31,5 @@ test: build
 	bash tests/desktop/petit_ecran.sh
 
 bench: build
+	cmake --build $(BUILD) --target bancs
 	@bash bench/lancer.sh $(BUILD)
