@@ -7,7 +7,7 @@ import { appeler } from '../../commandes';
 import { Bouton, CartesStats, ChargementPage, DialogueConfirmation, Panneau } from '../../components';
 import { DessinCarte, type Affichage } from './DessinCarte';
 import { BarreFonds, BoiteContours, BoiteLocalites, BoitePacks, FocusBassin, FocusLocalite, TableBassins } from './PanneauxCarte';
-import type { ChoixFonds, DessinPack, Localite, VueCartePagee } from './types';
+import type { ChoixFonds, DessinPack, Localite, VueCartePagee } from '../../commandes/carte';
 import { cadreBassins, cadreContour, cadreFond, reunirBornes, vueEffective, type Vue } from './vueCarte';
 import { ZoneCarte } from './ZoneCarte';
 

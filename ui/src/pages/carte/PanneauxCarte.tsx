@@ -2,7 +2,7 @@
 // under it, the focus panels and the pond table. They show and report; the page holds the state.
 import { Bouton, Panneau, SuiteLignes } from '../../components';
 import type { Affichage } from './DessinCarte';
-import type { ChoixFonds, Contour, DessinPack, LigneBassin, Localite, Marqueur, VueCarte } from './types';
+import type { ChoixFonds, Contour, DessinPack, LigneBassin, Localite, Marqueur, VueCarte } from '../../commandes/carte';
 
 const INTERRUPTEURS: [keyof Affichage, string][] = [
   ['regions', ' Régions et limites'],
