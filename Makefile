@@ -42,4 +42,5 @@ test: build-san
 	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/petit_ecran.sh
 
 bench: build
+	cmake --build $(BUILD) --target bancs
 	@bash bench/lancer.sh $(BUILD)

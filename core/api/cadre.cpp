@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/commerce/finances/finances.hpp"
+#include "core/comptes/finances/finances.hpp"
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/oversight/alertes/alertes.hpp"
 #include "core/production/recoltes/recoltes.hpp"

@@ -1,6 +1,7 @@
 #pragma once
-// JSON text written exactly as a browser's JSON.stringify writes it, so stored texts and
-// backup digests stay byte-compatible with files made by other programs of the format.
+// JSON text both ways: written exactly as a browser's JSON.stringify writes it, so stored texts
+// and backup digests stay byte-compatible with files made by other programs of the format; read
+// with correctly rounded numbers; an array's elements counted without building it.
 #include <boost/json.hpp>
 #include <cstdint>
 #include <string>

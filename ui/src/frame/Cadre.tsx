@@ -6,7 +6,7 @@ import { texteDe, type Demarrage, type EtatCadre } from '../types';
 import { BanniereMiseAJour } from './BanniereMiseAJour';
 import { BarreLaterale } from './BarreLaterale';
 import { BarreSuperieure } from './BarreSuperieure';
-import { ContexteCadre, type Cadre as ContexteDuCadre, type Intention } from './contexte';
+import { ContexteCadre, type Cadre as ContexteDuCadre, type Intention } from '../contexteCadre';
 import { DialogueAide } from './DialogueAide';
 import { ControleurNotice, type EtatNotice } from './notice';
 import { Notice } from './Notice';

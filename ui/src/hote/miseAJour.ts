@@ -4,20 +4,7 @@ import { hoteDisponible } from '../bridge';
 import { appeler } from '../commandes';
 import { enregistrerSauvegarde } from './sauvegardes';
 
-export interface OffreHote {
-  version: string;
-  notes: string;
-  date: string;
-}
-
-// What the host tells while it downloads: the percentage is worked out there (0 while the total
-// length is unknown, at most 99 before the end, 100 at "Finished").
-export interface EvenementTelechargement {
-  evenement: 'Started' | 'Progress' | 'Finished';
-  contentLength?: number | null;
-  chunkLength?: number;
-  pourcentage: number;
-}
+export type { EvenementTelechargement, OffreHote } from '../commandes/miseAJour';
 
 export interface SuiviInstallation {
   progression: (pourcentage: number) => void;

@@ -3,7 +3,7 @@
 import { useState } from 'preact/hooks';
 import { hoteDisponible } from '../../bridge';
 import { Bouton } from '../../components';
-import { useCadre } from '../../frame/contexte';
+import { useCadre } from '../../contexteCadre';
 import { texteErreur, texteProgression, texteSansSauvegarde, verifierMiseAJour, type OffreMiseAJour } from '../../hote/miseAJour';
 
 type Etat =

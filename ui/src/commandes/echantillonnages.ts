@@ -1,6 +1,5 @@
 // What "echantillonnages.page" and "echantillonnages.courbe" answer.
-import type { CarteStat } from '../../components';
-import type { PointMesure, Seuil } from '../../components/courbeMesures';
+import type { CarteStat, PointMesure, Seuil } from './communs';
 
 export interface LigneCroissance {
   id: string;

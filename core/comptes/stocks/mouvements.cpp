@@ -1,4 +1,4 @@
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // What "stocks.page" and "stocks.historique" answer: rows already written the French way.
-import type { CarteStat } from '../../components';
+import type { CarteStat } from './communs';
 
 export interface FicheArticle {
   produit: string;

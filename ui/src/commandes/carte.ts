@@ -1,5 +1,5 @@
 // What the map commands answer.
-import type { VuePagee } from '../../commandes';
+import type { VuePagee } from './communs';
 
 export interface Marqueur {
   id: string;

@@ -1,6 +1,6 @@
 // The finances page: entries newest first with their direction and origin, the four cards
 // over the whole ledger, the dialog's defaults and choices.
-#include "core/commerce/finances/finances.hpp"
+#include "core/comptes/finances/finances.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"

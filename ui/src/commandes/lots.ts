@@ -1,5 +1,5 @@
 // What "lots.page" and "lots.fiche" answer: rows with their figures already written the French way.
-import type { CarteStat } from '../../components';
+import type { CarteStat } from './communs';
 
 export interface FicheLot {
   id?: string;

@@ -1,5 +1,5 @@
 // What "sante.page" answers: records, calendar and figures already written the French way.
-import type { CarteStat } from '../../components';
+import type { CarteStat } from './communs';
 
 export interface FicheSante {
   date: string;

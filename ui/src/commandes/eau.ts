@@ -1,6 +1,5 @@
 // What "eau.page" and "eau.historique" answer.
-import type { CarteStat } from '../../components';
-import type { PointMesure, Seuil } from '../../components/courbeMesures';
+import type { CarteStat, PointMesure, Seuil } from './communs';
 
 export interface LigneEau {
   id: string;

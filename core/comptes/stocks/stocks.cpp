@@ -1,9 +1,9 @@
-#include "core/commerce/stocks/stocks.hpp"
+#include "core/comptes/stocks/stocks.hpp"
 
 #include <cmath>
 #include <limits>
 
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"

@@ -1,5 +1,5 @@
 // Entries other modules append to the ledger, and what makes an entry protected.
-#include "core/commerce/finances/finances.hpp"
+#include "core/comptes/finances/finances.hpp"
 
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"

@@ -1,5 +1,5 @@
 // What "alertes.page" answers: the counters and domains over the whole list, the window of alerts.
-import type { VuePagee } from '../../commandes';
+import type { VuePagee } from './communs';
 
 export type Priorite = 'Urgent' | 'Attention' | 'Information';
 

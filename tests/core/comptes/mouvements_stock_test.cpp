@@ -1,7 +1,7 @@
 // The one function that changes a stock quantity: its checks in their order, the article and
 // its movement written in the caller's commit, nothing written when it refuses or when the
 // store refuses one of the writes, a damaged table never written over.
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 
 #include <gtest/gtest.h>
 

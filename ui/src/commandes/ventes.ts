@@ -1,6 +1,5 @@
 // What the core's sales page view holds (core/commerce/ventes/vue.cpp).
-import type { CarteStat } from '../../components';
-import type { ParametresFiscaux } from '../../commandes';
+import type { CarteStat } from './communs';
 
 export interface LigneVente {
   id: string;
@@ -57,4 +56,18 @@ export interface ChoixDialogueVente {
   nouveau: { lotId: string; stockId: string };
   options: { lotId: ChoixVente[]; stockId: ChoixVente[]; paiement: string[]; clients: string[] };
   fiscalite: ParametresFiscaux;
+}
+
+// A printable invoice or receipt built by the core, and what the host files it under.
+export interface DocumentCommercial {
+  html: string;
+  reference: string;
+  kind: string;
+}
+
+// The tax settings a sale's taxes are ticked from.
+export interface ParametresFiscaux {
+  pays: string;
+  identifiantFiscal: string;
+  taxes: { id: string; nom: string; taux: number }[];
 }

@@ -1,5 +1,5 @@
 // What "production.page" answers: rows with their texts already written the French way.
-import type { CarteStat } from '../../components';
+import type { CarteStat } from './communs';
 
 export interface FicheRecolte {
   pisciculteurId: string;

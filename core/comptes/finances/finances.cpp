@@ -1,4 +1,4 @@
-#include "core/commerce/finances/finances.hpp"
+#include "core/comptes/finances/finances.hpp"
 
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"

@@ -1,4 +1,4 @@
-import type { CarteStat } from '../../components';
+import type { CarteStat } from './communs';
 
 // One card of the reports grid: `nom` is what the page sends back to export it.
 export interface CarteRapport {

@@ -1,6 +1,6 @@
 // What "alimentation.page" answers: rations, feeds, advised rations and cards, written the French way.
-import type { CarteStat } from '../../components';
-import type { ArticleMouvement, FicheArticle } from '../stocks/types';
+import type { CarteStat } from './communs';
+import type { ArticleMouvement, FicheArticle } from './stocks';
 
 export interface LigneRation {
   id: string;

@@ -1,5 +1,5 @@
 // What "reproduction.page" answers: spawns already written the French way, with the dialogs' proposals.
-import type { CarteStat } from '../../components';
+import type { CarteStat } from './communs';
 
 export interface FichePonte {
   femelleId: string;

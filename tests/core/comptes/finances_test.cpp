@@ -2,7 +2,7 @@
 // nor delete, the cards, and the entries other modules add inside their own commit.
 #include <gtest/gtest.h>
 
-#include "core/commerce/finances/finances.hpp"
+#include "core/comptes/finances/finances.hpp"
 #include "core/store/refus.hpp"
 #include "tests/support/registres_test.hpp"
 

@@ -2,7 +2,7 @@
 // read from freed memory (bytes that are not UTF-8), which made the whole register unreadable.
 #include <map>
 
-#include "core/commerce/finances/finances.hpp"
+#include "core/comptes/finances/finances.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"

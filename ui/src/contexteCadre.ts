@@ -2,7 +2,7 @@
 // Usage in a page: const { afficherNotice } = useCadre(); … afficherNotice(reponse.notice);
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
-import type { ModuleMenu, Structure } from '../types';
+import type { ModuleMenu, Structure } from './types';
 
 // A form another page asks a register page to open once it shows (the dashboard's shortcuts).
 export type Intention = { commande: string; formulaire: 'nouveau' } | { commande: string; formulaire: 'modifier'; id: string };

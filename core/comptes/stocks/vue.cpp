@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "core/commerce/stocks/mouvements.hpp"
-#include "core/commerce/stocks/stocks.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
+#include "core/comptes/stocks/stocks.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"

@@ -1,5 +1,5 @@
 // What "geniteurs.page" and "geniteurs.fiche" answer: rows and sheet already written the French way.
-import type { CarteStat } from '../../components';
+import type { CarteStat } from './communs';
 
 export interface FicheGeniteur {
   identifiant: string;
