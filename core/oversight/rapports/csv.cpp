@@ -20,11 +20,13 @@ char32_t pointDeCode(std::string_view t, std::size_t i, std::size_t& longueur) {
   return c;
 }
 
-// White space as a spreadsheet's formula reader skips it: every Unicode space, and the controls.
+// White space as a spreadsheet's formula reader may skip it: every Unicode white space (next
+// line U+0085 and the line and paragraph separators included) and every control, C0 and C1.
 bool aSauter(char32_t c) {
-  if (c <= 0x20) return true;
+  if (c <= 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
   switch (c) {
-    case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+    case 0xA0: case 0x1680: case 0x180E: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0xFEFF:
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;

@@ -68,6 +68,31 @@ TEST_F(RapportsTest, csvOctetPourOctet) {
   for (const CasCsv& c : cas) EXPECT_EQ(csv(c.rapport), c.attendu) << c.rapport;
 }
 
+// The guard skips every Unicode white space and control before the first visible character,
+// as a spreadsheet does; a letter or digit after them, or a number cell, stays as it is.
+TEST(CsvGarde, apresToutEspaceUnicode) {
+  struct Cas {
+    std::string texte;
+    bool garde;
+  };
+  const Cas cas[] = {
+      {"=1+1", true},          {" \t=1", true},          {"\u0085=1", true},       {"\u00A0+1", true},
+      {"\u1680-1", true},      {"\u2000@a", true},        {"\u2007=1", true},       {"\u200A=1", true},
+      {"\u2028=1", true},      {"\u2029+1", true},        {"\u202F-1", true},       {"\u205F@a", true},
+      {"\u3000=1", true},      {"\u0085\u00A0 \u2028=1", true}, {"\x7F=1", true},    {"\u009F=1", true},
+      {"\u0085a=1", false},    {"\u00A01-1", false},      {"a=1", false},           {"", false},
+      {"\u0085", false},
+  };
+  for (const Cas& c : cas) {
+    std::string sortie;
+    ecrireCelluleCsv(sortie, Cellule::de(c.texte));
+    EXPECT_EQ(sortie, "\"" + std::string(c.garde ? "'" : "") + c.texte + "\"") << c.texte;
+  }
+  std::string nombre;
+  ecrireCelluleCsv(nombre, Cellule::de(-5.0));
+  EXPECT_EQ(nombre.find('\''), std::string::npos) << nombre;
+}
+
 TEST_F(RapportsTest, lotsDontLeBassinASupprime) {
   const std::string t = csv("lots-pisciculture");
   EXPECT_NE(t.find("\"LOT-0002\";\"Lot LOT-0002\";\"Clarias\";\"—\";\"2025-05-01\";\"300\";\"300\";\"100 %\";\"100 g\";"
