@@ -34,6 +34,15 @@ std::size_t rangDemande(const json::object& args) {
   return rang;
 }
 
+// An unreadable register reads as empty: its export would be an empty or partial file.
+void refuserSiIllisible(Store& store, std::size_t rang, FormatRapport format) {
+  for (std::string_view t : tablesDuRapport(rang, format))
+    if (store.estEndommagee(cle(t)))
+      throw Refus("Le registre « " + std::string(nomRegistre(cle(t))) +
+                  " » est illisible sur cet ordinateur : l’export est refusé pour ne pas livrer un rapport vide ou "
+                  "incomplet. Restaurez une sauvegarde (Paramètres › Données et sauvegardes).");
+}
+
 json::object vue(Store& store) {
   const Etat e = lire(store);
   const ChiffresRapports& c = e.chiffres;
@@ -82,12 +91,14 @@ std::string momentExport(const Horloge& horloge) {
 }
 
 Export construireCsv(Store& store, std::size_t rang) {
+  refuserSiIllisible(store, rang, FormatRapport::Csv);
   const Etat e = lire(store);
   const Tableau t = tableauRapport(rang, e.sources, e.chiffres, FormatRapport::Csv, dateDuJour(store.horloge()));
   return {std::string(catalogueRapports()[rang].nom) + ".csv", exporterCsv(t.colonnes, t.lignes)};
 }
 
 Export construirePdf(Store& store, std::size_t rang) {
+  refuserSiIllisible(store, rang, FormatRapport::Pdf);
   const Etat e = lire(store);
   const Tableau t = tableauRapport(rang, e.sources, e.chiffres, FormatRapport::Pdf, dateDuJour(store.horloge()));
   EntreePdf entree{std::string(catalogueRapports()[rang].titre), std::string(texteChamp(e.sources.structure, "nom")), t.colonnes,
@@ -106,7 +117,13 @@ void enregistrerCommandes(Registre& registre) {
   });
 
   registre.ajouter("rapports.csv", [](Noyau& noyau, const json::object& args) -> json::value {
-    Export x = construireCsv(noyau.store, rangDemande(args));
+    const std::size_t rang = rangDemande(args);
+    Export x;
+    try {
+      x = construireCsv(noyau.store, rang);
+    } catch (const Refus& r) {
+      throw Refus(std::string("Impossible d'enregistrer le CSV : ") + r.what());
+    }
     if (!noyau.rapports)
       return json::object{{"message", "CSV enregistré : " + std::string(telechargements) + x.nom},
                           {"telechargement", json::object{{"nom", x.nom}, {"contenu", std::move(x.contenu)}}}};

@@ -131,6 +131,50 @@ TEST_F(RapportsTest, pageCartesEtDescriptions) {
   EXPECT_EQ(apres.at("rapports").as_array()[8].at("description").as_string(), "0 relevé(s).");
 }
 
+// A register that cannot be read would export as empty: both exports of every report that reads
+// it are refused with its name; the reports that do not read it still export.
+TEST_F(RapportsTest, registreIllisibleRefuseLExport) {
+  struct Cas {
+    const char* table;
+    const char* rapport;
+    const char* registre;  // empty: the export goes through
+  };
+  const Cas cas[] = {
+      {"eau", "eau-pisciculture", "qualité de l’eau"},
+      {"eau", "lots-pisciculture", ""},
+      {"ventes", "ventes-pisciculture", "ventes"},
+      {"ventes", "lots-pisciculture", "ventes"},  // the batches' head count takes the fish sold off
+      {"ventes", "rapport-general-pisciculture", "ventes"},
+      {"ventes", "pisciculteurs-pisciculture", ""},
+      {"encaissements", "ventes-pisciculture", "encaissements"},
+      {"finances", "finances-pisciculture", "finances"},
+  };
+  for (const Cas& c : cas) {
+    SetUp();
+    ASSERT_TRUE(store->ecrireTextes({{std::string(cle(c.table)), "[pas du json"}}));
+    for (const char* format : {"rapports.csv", "rapports.pdf"}) {
+      const std::string attendu = std::string(format) == "rapports.csv" ? "Impossible d'enregistrer le CSV : "
+                                                                         : "Impossible d'exporter le PDF : ";
+      if (*c.registre) {
+        EXPECT_EQ(refus(format, {{"rapport", c.rapport}}),
+                  attendu + "Le registre « " + c.registre +
+                      " » est illisible sur cet ordinateur : l’export est refusé pour ne pas livrer un rapport vide "
+                      "ou incomplet. Restaurez une sauvegarde (Paramètres › Données et sauvegardes).")
+            << c.table << " " << c.rapport << " " << format;
+      } else {
+        EXPECT_TRUE(appeler(format, {{"rapport", c.rapport}}).as_object().contains("telechargement"))
+            << c.table << " " << c.rapport << " " << format;
+      }
+    }
+    ASSERT_TRUE(store->ecrireTextes({{std::string(cle(c.table)), "[]"}}));  // SetUp writes its own tables again
+  }
+  // The organisation's name heads the PDF only.
+  SetUp();
+  ASSERT_TRUE(store->ecrireTextes({{std::string(cle("structure")), "{pas du json"}}));
+  EXPECT_TRUE(appeler("rapports.csv", {{"rapport", "pisciculteurs-pisciculture"}}).as_object().contains("telechargement"));
+  EXPECT_NE(refus("rapports.pdf", {{"rapport", "pisciculteurs-pisciculture"}}).find("« structure »"), std::string::npos);
+}
+
 TEST_F(RapportsTest, chaqueRapportPorteUnNomAccepteParLHote) {
   std::set<std::string_view> vus;
   for (const DefinitionRapport& r : catalogueRapports()) {
