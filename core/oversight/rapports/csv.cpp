@@ -56,7 +56,7 @@ void ecrireLigne(std::string& sortie, const std::vector<Cellule>& cellules) {
 void ecrireCelluleCsv(std::string& sortie, const Cellule& cellule) {
   sortie += '"';
   if (cellule.sorte == Cellule::Sorte::Texte && commeUneFormule(cellule.texte)) sortie += '\'';
-  for (char c : texteCellule(cellule)) {
+  for (char c : texteCelluleCsv(cellule)) {
     if (c == '"') sortie += '"';
     sortie += c;
   }

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "core/oversight/rapports/catalogue.hpp"
+#include "core/oversight/rapports/chiffres.hpp"
+#include "core/oversight/rapports/sources.hpp"
 #include "core/oversight/rapports/csv.hpp"
 #include "core/oversight/rapports/noms.hpp"
 #include "core/oversight/rapports/rapports.hpp"
@@ -47,12 +49,19 @@ TEST_F(RapportsTest, csvOctetPourOctet) {
              "\"EAU-0001\";\"Étang A\";\"2025-06-01 07:30\";\"27,3\";\"\";\"7\";\"0,13\";\"\";\"35\"\r\n"
              "\"EAU-0002\";\"—\";\"2025-06-02 08:00\";\"\";\"0\";\"\";\"\";\"\";\"\""},
       // A harvest without farm is "Non rattaché", without batch "—"; the kind of fishing as the
-      // harvests page shows it when the record has none; fish count 0 when missing.
+      // harvests page shows it when the record has none; fish count 0 when missing. Quantities and
+      // amounts are bare numbers with a decimal comma; the unit varies by row, so it has its column.
       {"recoltes-pisciculture",
-       bom + "\"Code\";\"Produit\";\"Pêche\";\"Lot\";\"Ferme\";\"Date\";\"Poissons\";\"Quantité\";\"Prix unitaire\"\r\n"
+       bom + "\"Code\";\"Produit\";\"Pêche\";\"Lot\";\"Ferme\";\"Date\";\"Poissons\";\"Quantité\";\"Unité\";"
+             "\"Prix unitaire (FCFA)\"\r\n"
              "\"PRD-0001\";\"Tilapia frais\";\"Pêche partielle\";\"LOT-0003\";\"Non rattaché\";\"2025-06-10\";\"0\";"
-             "\"12.5 kg\";\"1" + nnbsp + "500 FCFA\"\r\n"
-             "\"PRD-0002\";\"Fumé\";\"Hors lot\";\"—\";\"Ferme de Say\";\"2025-06-11\";\"0\";\"3 kg\";\"0 FCFA\""},
+             "\"12,5\";\"kg\";\"1500\"\r\n"
+             "\"PRD-0002\";\"Fumé\";\"Hors lot\";\"—\";\"Ferme de Say\";\"2025-06-11\";\"0\";\"3\";\"kg\";\"0\""},
+      // Amounts without grouping nor "FCFA" in the cell: the unit is in the title.
+      {"finances-pisciculture",
+       bom + "\"Code\";\"Date\";\"Type\";\"Libellé\";\"Catégorie\";\"Montant (FCFA)\";\"Paiement\"\r\n"
+             "\"FIN-0001\";\"\";\"Recette\";\"\";\"\";\"20000\";\"\"\r\n"
+             "\"FIN-0002\";\"\";\"dépense \";\"\";\"\";\"5000,5\";\"\""},
       // No record: the mark and the title line, no line break after it.
       {"achats-pisciculture",
        bom + "\"Code\";\"Date\";\"Fournisseur\";\"Nature\";\"Objet\";\"Montant (FCFA)\";\"Écriture\""},
@@ -63,7 +72,7 @@ TEST_F(RapportsTest, csvOctetPourOctet) {
              "\"Bassins actifs\";\"1\"\r\n\"Lots en cours\";\"2\"\r\n\"Poissons en bassin\";\"1290\"\r\n"
              "\"Biomasse estimée (kg)\";\"80\"\r\n\"Répartition par espèce\";\"Tilapia : 990 · Clarias : 300\"\r\n"
              "\"Mortalités 2025\";\"10\"\r\n\"Valeur des récoltes (FCFA)\";\"18750\"\r\n\"Recettes (FCFA)\";\"20000\"\r\n"
-             "\"Dépenses (FCFA)\";\"5000.5\"\r\n\"Solde (FCFA)\";\"14999.5\""},
+             "\"Dépenses (FCFA)\";\"5000,5\"\r\n\"Solde (FCFA)\";\"14999,5\""},
   };
   for (const CasCsv& c : cas) EXPECT_EQ(csv(c.rapport), c.attendu) << c.rapport;
 }
@@ -93,14 +102,67 @@ TEST(CsvGarde, apresToutEspaceUnicode) {
   EXPECT_EQ(nombre.find('\''), std::string::npos) << nombre;
 }
 
+// A number cell: in the CSV bare with a decimal comma, no grouping, so a French spreadsheet adds
+// it up; in the PDF the French way with its groups. A text stays as it is in both.
+TEST(CelluleRapport, nombresSelonLeFormat) {
+  struct Cas {
+    Cellule cellule;
+    std::string csv, pdf;
+  };
+  const Cas cas[] = {
+      {Cellule::de(1234.5), "1234,5", "1" + nnbsp + "234,5"},
+      {Cellule::de(13800.0), "13800", "13" + nnbsp + "800"},
+      {Cellule::de(-5.0), "-5", "-5"},
+      {Cellule::de(0.125, 2), "0,13", "0,13"},
+      {Cellule::de(27.25, 1), "27,3", "27,3"},
+      {Cellule::de(1e21), "1000000000000000000000", "1" + nnbsp + "000" + nnbsp + "000" + nnbsp + "000" + nnbsp + "000" +
+                                                         nnbsp + "000" + nnbsp + "000"},
+      {Cellule::de(0.0), "0", "0"},
+      {Cellule::de(std::string("1 250,5 kg")), "1 250,5 kg", "1 250,5 kg"},
+      {Cellule{}, "", ""},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(texteCelluleCsv(c.cellule), c.csv) << c.pdf;
+    EXPECT_EQ(texteCellule(c.cellule), c.pdf) << c.csv;
+  }
+}
+
+// The PDF's rows are read, not added up: dates dd/mm/yyyy, numbers grouped with a decimal comma
+// and their unit in the cell, as on every page.
+TEST_F(RapportsTest, lignesDuPdfEnFrancais) {
+  const SourcesRapports s = lireSourcesRapports(*store);
+  const ChiffresRapports c = calculerChiffres(s, "2025");
+  struct Cas {
+    std::size_t rang, ligne, colonne;
+    std::string attendu;
+  };
+  const Cas cas[] = {
+      {9, 0, 5, "10/06/2025"},     {9, 0, 7, "12,5 kg"},          {9, 0, 8, "1" + nnbsp + "500 FCFA"},
+      {13, 0, 5, "20" + nnbsp + "000 FCFA"}, {13, 1, 5, "5" + nnbsp + "000,5 FCFA"},
+      {8, 0, 2, "01/06/2025 07:30"}, {8, 0, 3, "27,3"},           {4, 0, 4, "01/05/2025"},
+      {4, 0, 5, "1" + nnbsp + "000"}, {4, 0, 9, "49,5 kg"},       {3, 0, 5, "1,5"},
+      {5, 0, 1, "01/06/2025"},
+  };
+  for (const Cas& k : cas) {
+    const Tableau t = tableauRapport(k.rang, s, c, FormatRapport::Pdf, "2025-06-14");
+    ASSERT_GT(t.lignes.size(), k.ligne) << k.rang;
+    ASSERT_GT(t.lignes[k.ligne].size(), k.colonne) << k.rang;
+    EXPECT_EQ(texteCellule(t.lignes[k.ligne][k.colonne]), k.attendu) << k.rang << " " << t.colonnes[k.colonne];
+  }
+  EXPECT_EQ(tableauRapport(13, s, c, FormatRapport::Pdf, "2025-06-14").colonnes[5], "Montant");
+}
+
 TEST_F(RapportsTest, lotsDontLeBassinASupprime) {
   const std::string t = csv("lots-pisciculture");
-  EXPECT_NE(t.find("\"LOT-0002\";\"Lot LOT-0002\";\"Clarias\";\"—\";\"2025-05-01\";\"300\";\"300\";\"100 %\";\"100 g\";"
-                   "\"30 kg\";\"En cours\""),
+  EXPECT_TRUE(t.starts_with(bom + "\"Code\";\"Lot\";\"Espèce / souche\";\"Bassin\";\"Empoissonnement\";\"Nombre initial\";"
+                            "\"Effectif\";\"Survie (%)\";\"Poids moyen (g)\";\"Biomasse (kg)\";\"Statut\"\r\n"))
+      << t;
+  EXPECT_NE(t.find("\"LOT-0002\";\"Lot LOT-0002\";\"Clarias\";\"—\";\"2025-05-01\";\"300\";\"300\";\"100\";\"100\";"
+                   "\"30\";\"En cours\""),
             std::string::npos)
       << t;
-  EXPECT_NE(t.find("\"LOT-0001\";\"Lot LOT-0001\";\"Tilapia\";\"Étang A\";\"2025-05-01\";\"1000\";\"990\";\"99 %\";"
-                   "\"50 g\";\"49,5 kg\";\"En cours\""),
+  EXPECT_NE(t.find("\"LOT-0001\";\"Lot LOT-0001\";\"Tilapia\";\"Étang A\";\"2025-05-01\";\"1000\";\"990\";\"99\";"
+                   "\"50\";\"49,5\";\"En cours\""),
             std::string::npos)
       << t;
 }
