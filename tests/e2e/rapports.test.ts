@@ -15,6 +15,7 @@ describe('rapports', () => {
     serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z']);
     navigateur = await lancerNavigateur();
     const { fermeId } = await fermeDeSay(serveur);
+    await commande(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Ɗanjuma', nom: 'Ƙanƴa', commune: 'Maɗaoua' } });
     const bassin = await commande<{ id: string }>(serveur, 'bassins.enregistrer', {
       fiche: { nom: 'Étang Nord', fermeId, surface: '200', profondeur: '1.2' },
     });
@@ -63,6 +64,19 @@ describe('rapports', () => {
     expect(lignes[0]).toBe('"Code";"Bassin";"Type";"Ferme";"Surface (m²)";"Profondeur (m)";"Volume (m³)";"Densité max (kg/m³)";"État"');
     const cellules = lignes[1]!.split(';');
     expect(cellules.slice(4, 7)).toEqual(['"200"', '"1,2"', '"240"']);
+    await boite().getByRole('button', { name: 'OK' }).click();
+  });
+
+  it('imprime dans le PDF les noms du Niger tels qu’écrits, police incorporée', async () => {
+    const telechargement = page.waitForEvent('download');
+    await carte('Pisciculteurs').getByRole('button', { name: 'PDF Pisciculteurs' }).click();
+    const chemin = (await (await telechargement).path())!;
+    const texte = execFileSync('pdftotext', ['-raw', '-enc', 'UTF-8', chemin, '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    expect(texte).toContain('Ɗanjuma Ƙanƴa');
+    expect(texte).toContain('Maɗaoua');
+    expect(texte).toContain('Total : 2');
+    const polices = execFileSync('pdffonts', [chemin], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    expect(polices).toMatch(/[A-Z]{6}\+DejaVuSans\S*\s+CID TrueType\s+Identity-H\s+yes yes/);
     await boite().getByRole('button', { name: 'OK' }).click();
   });
 

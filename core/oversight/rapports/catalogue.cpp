@@ -31,7 +31,8 @@ constexpr std::array<DefinitionRapport, nombreRapports> definitions{{
     {stem("finances-pisciculture"), "Finances", "💰", "Rapport financier"},
 }};
 
-std::string n(std::size_t nombre) { return std::to_string(nombre); }
+// Counts the French way, as every figure: "Relevés : 6 281".
+std::string n(std::size_t nombre) { return afficherNombre(static_cast<double>(nombre)); }
 std::string fr(double valeur, int decimales = 2) { return afficherNombre(valeur, decimales); }
 
 // Rows of each report: the records of its source table.

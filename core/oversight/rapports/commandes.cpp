@@ -102,7 +102,8 @@ Export construirePdf(Store& store, std::size_t rang) {
   const Etat e = lire(store);
   const Tableau t = tableauRapport(rang, e.sources, e.chiffres, FormatRapport::Pdf, dateDuJour(store.horloge()));
   EntreePdf entree{std::string(catalogueRapports()[rang].titre), std::string(texteChamp(e.sources.structure, "nom")), t.colonnes,
-                   &t.lignes, resumeRapport(rang, t.lignes.size(), e.sources, e.chiffres), momentExport(store.horloge())};
+                   &t.lignes, resumeRapport(rang, t.lignes.size(), e.sources, e.chiffres), momentExport(store.horloge()),
+                   policesRapport()};
   return {std::string(catalogueRapports()[rang].nom) + ".pdf", genererRapportPdf(entree)};
 }
 

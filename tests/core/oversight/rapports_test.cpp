@@ -237,6 +237,24 @@ TEST_F(RapportsTest, registreIllisibleRefuseLExport) {
   EXPECT_NE(refus("rapports.pdf", {{"rapport", "pisciculteurs-pisciculture"}}).find("« structure »"), std::string::npos);
 }
 
+// Counts in the PDF's summary lines are grouped the French way, as every other figure.
+TEST(ResumeRapport, comptesALaFrancaise) {
+  const SourcesRapports s;
+  ChiffresRapports c;
+  c.alertesStock = 1200;
+  struct Cas {
+    std::size_t rang, lignes;
+    std::vector<std::string> attendu;
+  };
+  const Cas cas[] = {
+      {8, 6281, {"Relevés : 6" + nnbsp + "281"}},
+      {1, 999, {"Total : 999"}},
+      {12, 1000, {"Achats : 1" + nnbsp + "000"}},
+      {10, 25000, {"Lignes : 25" + nnbsp + "000", "Alertes : 1" + nnbsp + "200"}},
+  };
+  for (const Cas& k : cas) EXPECT_EQ(resumeRapport(k.rang, k.lignes, s, c), k.attendu) << k.rang;
+}
+
 TEST_F(RapportsTest, chaqueRapportPorteUnNomAccepteParLHote) {
   std::set<std::string_view> vus;
   for (const DefinitionRapport& r : catalogueRapports()) {
