@@ -101,7 +101,7 @@ Document facture(Store& store, std::string_view venteId) {
   if (!fiscal) h += " / initial";
   h += "</th></tr></thead><tbody><tr><td>" + echapperHtml(texte(vente, "produit"));
   if (!lot.empty()) h += "<div class=\"note\">" + echapperHtml(lot) + "</div>";
-  h += "</td><td>" + echapperHtml(nombreSimple(vente.if_contains("quantite")) + " " + texte(vente, "unite")) +
+  h += "</td><td>" + echapperHtml(nombreFrancais(vente.if_contains("quantite")) + " " + texte(vente, "unite")) +
        "</td><td class=\"number\">" + echapperHtml(montantFcfa(vente.if_contains("prixUnitaire"))) +
        "</td><td class=\"number\">" +
        echapperHtml(montantFcfa(fiscal ? fiscal->if_contains("ht") : vente.if_contains("total"))) +
@@ -115,7 +115,7 @@ Document facture(Store& store, std::string_view venteId) {
       for (const auto& v : t->get_array())
         if (const json::object* taxe = v.if_object()) {
           ++taxes;
-          ligneMontant(h, texte(*taxe, "nom") + " (" + nombreSimple(taxe->if_contains("taux")) + " %)",
+          ligneMontant(h, texte(*taxe, "nom") + " (" + nombreFrancais(taxe->if_contains("taux")) + " %)",
                        montantFcfa(taxe->if_contains("montant")));
         }
     if (taxes == 0) h += "<div class=\"note\">Aucune taxe appliquée à cette vente.</div>";

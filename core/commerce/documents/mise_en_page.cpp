@@ -17,8 +17,9 @@ std::string montantFcfa(const json::value* valeur) {
   return afficherNombre(valeur) + " FCFA";
 }
 
-std::string nombreSimple(const json::value* valeur) {
+std::string nombreFrancais(const json::value* valeur) {
   if (!valeur) return "";
+  if (valeur->is_number()) return afficherNombre(valeur->to_number<double>(), 20);
   json::object boite{{"v", *valeur}};
   return texteLu(boite, "v");
 }

@@ -7,6 +7,7 @@
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/refus.hpp"
@@ -62,8 +63,8 @@ Document recu(Store& store, std::string_view encaissementId) {
   ligne(h, "Facture liée", texte(*vente, "code"));
   ligne(h, "Client", texte(*vente, "client"));
   ligne(h, "Objet",
-        texte(*vente, "produit") + " · " + nombreSimple(vente->if_contains("quantite")) + " " + texte(*vente, "unite"));
-  ligne(h, "Date du versement", texte(paiement, "date"));
+        texte(*vente, "produit") + " · " + nombreFrancais(vente->if_contains("quantite")) + " " + texte(*vente, "unite"));
+  ligne(h, "Date du versement", afficherDate(texte(paiement, "date")));
   ligne(h, "Mode", texte(paiement, "mode"));
   ligne(h, "Montant encaissé", montantFcfa(paiement.if_contains("montant")), true);
   ligne(h, "Total de la facture", montantFcfa(vente->if_contains("total")));

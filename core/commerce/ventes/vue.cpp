@@ -80,7 +80,7 @@ json::object fenetreRecus(Store& store, std::size_t debut) {
                                    {"code", texteChamp(e, "code")},
                                    {"venteId", texteChamp(e, "venteId")},
                                    {"venteCode", texteChamp(e, "venteCode")},
-                                   {"date", texteChamp(e, "date")},
+                                   {"date", afficherDate(texteChamp(e, "date"))},
                                    {"montant", fcfa(e.at("montant").to_number<double>())},
                                    {"mode", texteChamp(e, "mode")},
                                    {"venteExiste", ventesIds.contains(texteChamp(e, "venteId"))}});
