@@ -58,8 +58,9 @@ Document recu(Store& store, std::string_view encaissementId) {
 
   const std::string code = texte(paiement, "code");
   std::string h = debutDocument(echapperHtml(code), styleRecu, false);
-  h += "<body><header><strong>" + echapperHtml(nomOrganisation(store)) + "</strong><h1>REÇU D’ENCAISSEMENT</h1><div>" +
-       echapperHtml(code) + "</div></header><table>";
+  h += "<body><header><strong>" + echapperHtml(nomOrganisation(store)) + "</strong>";
+  for (const std::string& ligne : identiteOrganisation(store)) h += "<div class=\"identity\">" + ligne + "</div>";
+  h += "<h1>REÇU D’ENCAISSEMENT</h1><div>" + echapperHtml(code) + "</div></header><table>";
   ligne(h, "Facture liée", texte(*vente, "code"));
   ligne(h, "Client", texte(*vente, "client"));
   ligne(h, "Objet",

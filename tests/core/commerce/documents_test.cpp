@@ -184,6 +184,25 @@ TEST_F(Documents, QuantitesEtTauxALaFrancaise) {
   }
 }
 
+// The organisation's address, telephone, NIF and RCCM head both documents when filled, escaped;
+// an organisation without them prints its name only.
+TEST_F(Documents, IdentiteDeLaStructureEnTete) {
+  stocker("ventes", json::array{vente("v1", "VTE-0001", 10000)});
+  stocker("encaissements", json::array{recu("r1", "REC-0001", "v1", 4000, "2025-06-13T10:00:00.000Z")});
+  stocker("structure", json::object{{"nom", "Coopérative de Say"}});
+  for (const std::string& html : {facture("v1"), recuHtml("r1")}) EXPECT_EQ(html.find("class=\"identity\""), std::string::npos);
+
+  stocker("structure", json::object{{"nom", "Coopérative de Say"}, {"adresse", "Quartier <Plateau>"},
+                                    {"telephone", "+227 90 00 00 00"}, {"nif", "12345/P"}, {"rccm", "  "}});
+  for (const std::string& html : {facture("v1"), recuHtml("r1")}) {
+    EXPECT_NE(html.find("<div class=\"identity\">Quartier &lt;Plateau&gt;</div><div class=\"identity\">Tél. : +227 90 "
+                        "00 00 00</div><div class=\"identity\">NIF : 12345/P</div>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("RCCM"), std::string::npos);
+  }
+}
+
 // The receipts panel is sent a window at a time, newest first, with the count of all of them.
 TEST_F(Documents, LesRecusParFenetres) {
   stocker("ventes", json::array{vente("v1", "VTE-0001", 1'000'000)});
