@@ -109,7 +109,7 @@ export interface DocumentCommercial {
 export interface ParametresFiscaux {
   pays: string;
   identifiantFiscal: string;
-  taxes: { id: string; nom: string; taux: number }[];
+  taxes: { id: string; nom: string; taux: number; parDefaut: boolean }[];
 }
 type ReponseFiscalite = { ok: true; notice: string; fiscalite: ParametresFiscaux } | { ok: false; notice: string; champ?: string };
 type CommandesActions = {
@@ -157,6 +157,7 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
   'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
   'fiscalite.retirerTaxe': Signature<{ id: string }, ReponseFiscalite>;
+  'fiscalite.parDefaut': Signature<{ id: string; parDefaut: boolean }, ReponseFiscalite>;
   'production.choixLots': Signature<{ fermeId: string; lotId?: string }, { lots: ChoixLotRecolte[] }>;
   'production.entrerEnStock': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueRecoltes>>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
@@ -281,6 +282,7 @@ export const NOMS_COMMANDES = [
   'fiscalite.enregistrer',
   'fiscalite.ajouterTaxe',
   'fiscalite.retirerTaxe',
+  'fiscalite.parDefaut',
   'stocks.page',
   'stocks.enregistrer',
   'stocks.supprimer',

@@ -54,7 +54,8 @@ export interface FenetreRecus {
 
 // What the sale dialog offers, read from the core when it opens.
 export interface ChoixDialogueVente {
-  nouveau: { lotId: string; stockId: string };
+  // `taxes`: the taxes set to apply by default, ticked when the dialog opens.
+  nouveau: { lotId: string; stockId: string; taxes: string[] };
   options: { lotId: ChoixVente[]; stockId: ChoixVente[]; paiement: string[]; clients: string[] };
   fiscalite: ParametresFiscaux;
 }
