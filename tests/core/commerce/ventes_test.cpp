@@ -247,8 +247,8 @@ TEST_F(Ventes, TaxesAppliqueesParDefaut) {
       EXPECT_EQ(r.at("notice").as_string(), "Paramètres fiscaux enregistrés");
     }
     std::vector<std::string> cochees;
-    for (const auto& id : appeler("ventes.choix").at("nouveau").at("taxes").as_array())
-      cochees.emplace_back(id.as_string());
+    const json::value choix = appeler("ventes.choix");
+    for (const auto& id : choix.at("nouveau").at("taxes").as_array()) cochees.emplace_back(id.as_string());
     EXPECT_EQ(cochees, c.cochees) << c.id;
   }
   const json::array taxes = appeler("fiscalite.lire").at("fiscalite").at("taxes").as_array();

@@ -115,8 +115,11 @@ TEST(CelluleRapport, nombresSelonLeFormat) {
       {Cellule::de(-5.0), "-5", "-5"},
       {Cellule::de(0.125, 2), "0,13", "0,13"},
       {Cellule::de(27.25, 1), "27,3", "27,3"},
-      {Cellule::de(1e21), "1000000000000000000000", "1" + nnbsp + "000" + nnbsp + "000" + nnbsp + "000" + nnbsp + "000" +
-                                                         nnbsp + "000" + nnbsp + "000"},
+      {Cellule::de(1e21), "1" + std::string(21, '0'), [&] {
+         std::string t = "1";
+         for (int i = 0; i < 7; ++i) t += nnbsp + "000";
+         return t;
+       }()},
       {Cellule::de(0.0), "0", "0"},
       {Cellule::de(std::string("1 250,5 kg")), "1 250,5 kg", "1 250,5 kg"},
       {Cellule{}, "", ""},
