@@ -64,6 +64,47 @@ describe('factures et reçus imprimables', () => {
     expect(texte).toContain('REÇU D’ENCAISSEMENT REC-0001');
     expect(texte).toContain('Montant encaissé 4\u202f000 FCFA');
     expect(texte).toContain('Solde après ce versement 463 FCFA');
+    expect(texte).toContain('Date du versement 14/06/2025');
+    expect(await recu.locator('td').nth(2).textContent()).toBe('14/06/2025');
     expect(dialogues).toEqual([]);
+  });
+
+  it('imprime l’adresse et le NIF saisis dans Paramètres en tête de la facture et du reçu', async () => {
+    const menu = page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' });
+    await menu.getByRole('button', { name: /Paramètres/ }).click();
+    await page.getByRole('button', { name: 'Modifier ma structure' }).click();
+    const d = page.getByRole('dialog', { name: 'Votre structure' });
+    await d.locator('input[name="adresse"]').fill('Quartier Plateau, Maɗaoua');
+    await d.locator('input[name="nif"]').fill('12345/P');
+    await d.getByRole('button', { name: 'Enregistrer' }).click();
+    await expect.poll(() => d.count()).toBe(0);
+    const tuile = page.locator('.settingsTile').filter({ has: page.locator('small', { hasText: /^NIF$/ }) });
+    expect(await tuile.locator('strong').textContent()).toBe('12345/P');
+
+    await menu.getByRole('button', { name: /Ventes & achats/ }).click();
+    const ligne = page.getByRole('table', { name: 'Ventes' }).locator('tbody tr').filter({ hasText: 'VTE-0001' });
+    const facture = await texteDeLOnglet(() => ligne.getByRole('button', { name: 'Imprimer facture' }).click());
+    expect(facture).toContain('Quartier Plateau, Maɗaoua NIF : 12345/P Document commercial établi hors connexion');
+    expect(facture).not.toContain('RCCM');
+    await page.getByRole('alertdialog', { name: 'Document commercial' }).getByRole('button', { name: 'OK' }).click();
+    const recu = page.getByRole('table', { name: 'Reçus des encaissements confirmés' }).locator('tbody tr').filter({ hasText: 'REC-0001' });
+    const texteRecu = await texteDeLOnglet(() => recu.getByRole('button', { name: 'Imprimer reçu' }).click());
+    expect(texteRecu).toContain('Quartier Plateau, Maɗaoua NIF : 12345/P REÇU D’ENCAISSEMENT');
+  });
+
+  it('coche par défaut, dans une nouvelle vente, la taxe réglée ainsi dans Fiscalité', async () => {
+    await page.getByRole('button', { name: '⚙ Fiscalité' }).click();
+    const f = page.getByRole('dialog', { name: 'Paramètres fiscaux' });
+    const parDefaut = f.getByRole('checkbox', { name: 'Appliquer par défaut aux nouvelles ventes' });
+    expect(await parDefaut.isChecked()).toBe(false);
+    await parDefaut.check();
+    await expect.poll(() => f.getByRole('status').textContent()).toBe('Paramètres fiscaux enregistrés');
+    await f.getByRole('button', { name: 'Enregistrer et fermer' }).click();
+    await page.getByRole('button', { name: '+ Vendre un produit' }).click();
+    const v = page.getByRole('dialog', { name: 'Vente de produit' });
+    expect(await v.getByRole('checkbox', { name: 'TVA — 19 %' }).isChecked()).toBe(true);
+    await v.getByLabel('Quantité').fill('2');
+    await v.getByLabel('Prix unitaire (FCFA)').fill('1000');
+    await expect.poll(() => v.locator('output').last().textContent()).toBe('2\u202f380 FCFA');
   });
 });

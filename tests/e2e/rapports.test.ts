@@ -15,6 +15,7 @@ describe('rapports', () => {
     serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z']);
     navigateur = await lancerNavigateur();
     const { fermeId } = await fermeDeSay(serveur);
+    await commande(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Ɗanjuma', nom: 'Ƙanƴa', commune: 'Maɗaoua' } });
     const bassin = await commande<{ id: string }>(serveur, 'bassins.enregistrer', {
       fiche: { nom: 'Étang Nord', fermeId, surface: '200', profondeur: '1.2' },
     });
@@ -46,12 +47,37 @@ describe('rapports', () => {
     expect(fichier.suggestedFilename()).toBe('lots-pisciculture.csv');
     const texte = readFileSync((await fichier.path())!, 'utf8');
     const lignes = texte.replace(/^\uFEFF/, '').split('\r\n');
-    expect(lignes[0]).toBe('"Code";"Lot";"Espèce / souche";"Bassin";"Empoissonnement";"Nombre initial";"Effectif";"Survie";"Poids moyen";"Biomasse";"Statut"');
-    expect(lignes[1]).toBe('"LOT-0001";"Tilapia saison sèche";"Tilapia";"Étang Nord";"2025-05-01";"4800";"4800";"100 %";"200 g";"960 kg";"En cours"');
+    expect(lignes[0]).toBe('"Code";"Lot";"Espèce / souche";"Bassin";"Empoissonnement";"Nombre initial";"Effectif";"Survie (%)";"Poids moyen (g)";"Biomasse (kg)";"Statut"');
+    expect(lignes[1]).toBe('"LOT-0001";"Tilapia saison sèche";"Tilapia";"Étang Nord";"2025-05-01";"4800";"4800";"100";"200";"960";"En cours"');
     expect(texte.startsWith('\uFEFF')).toBe(true);
     expect(await boite().locator('.exportMessage').textContent()).toBe('CSV enregistré : Téléchargements du navigateur / lots-pisciculture.csv');
     await boite().getByRole('button', { name: 'OK' }).click();
     await expect.poll(() => boite().count()).toBe(0);
+  });
+
+  it('écrit dans le CSV des nombres qu’un tableur français additionne', async () => {
+    const telechargement = page.waitForEvent('download');
+    await carte('Bassins & cages').getByRole('button', { name: 'CSV Bassins & cages' }).click();
+    const octets = readFileSync((await (await telechargement).path())!);
+    expect([...octets.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    const lignes = octets.subarray(3).toString('utf8').split('\r\n');
+    expect(lignes[0]).toBe('"Code";"Bassin";"Type";"Ferme";"Surface (m²)";"Profondeur (m)";"Volume (m³)";"Densité max (kg/m³)";"État"');
+    const cellules = lignes[1]!.split(';');
+    expect(cellules.slice(4, 7)).toEqual(['"200"', '"1,2"', '"240"']);
+    await boite().getByRole('button', { name: 'OK' }).click();
+  });
+
+  it('imprime dans le PDF les noms du Niger tels qu’écrits, police incorporée', async () => {
+    const telechargement = page.waitForEvent('download');
+    await carte('Pisciculteurs').getByRole('button', { name: 'PDF Pisciculteurs' }).click();
+    const chemin = (await (await telechargement).path())!;
+    const texte = execFileSync('pdftotext', ['-raw', '-enc', 'UTF-8', chemin, '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    expect(texte).toContain('Ɗanjuma Ƙanƴa');
+    expect(texte).toContain('Maɗaoua');
+    expect(texte).toContain('Total : 2');
+    const polices = execFileSync('pdffonts', [chemin], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    expect(polices).toMatch(/[A-Z]{6}\+DejaVuSans\S*\s+CID TrueType\s+Identity-H\s+yes yes/);
+    await boite().getByRole('button', { name: 'OK' }).click();
   });
 
   it('télécharge le PDF du rapport général', async () => {

@@ -123,6 +123,7 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'fiscalite.enregistrer': Signature<{ pays?: string; identifiantFiscal?: string }, ReponseFiscalite>;
   'fiscalite.ajouterTaxe': Signature<{ nom: string; taux: string }, ReponseFiscalite>;
   'fiscalite.retirerTaxe': Signature<{ id: string }, ReponseFiscalite>;
+  'fiscalite.parDefaut': Signature<{ id: string; parDefaut: boolean }, ReponseFiscalite>;
   'production.choixLots': Signature<{ fermeId: string; lotId?: string }, { lots: ChoixLotRecolte[] }>;
   'production.entrerEnStock': Signature<{ id: string; page?: ArgumentsPage }, ReponseRegistre<VueRecoltes>>;
   'sauvegarde.etat': Signature<Rien, EtatSauvegardes>;
@@ -247,6 +248,7 @@ export const NOMS_COMMANDES = [
   'fiscalite.enregistrer',
   'fiscalite.ajouterTaxe',
   'fiscalite.retirerTaxe',
+  'fiscalite.parDefaut',
   'stocks.page',
   'stocks.enregistrer',
   'stocks.supprimer',

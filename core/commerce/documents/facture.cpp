@@ -22,6 +22,7 @@ constexpr std::string_view styleFacture =
     "border-bottom:2px solid #087744;padding-bottom:12px}"
     ".brand{font-size:21px;font-weight:750;color:#087744;word-break:break-all;overflow-wrap:anywhere}"
     ".sub{font-size:10px;color:#5c6d63;margin-top:3px}"
+    ".identity{font-size:11px;margin-top:2px;overflow-wrap:anywhere}"
     ".document-title{text-align:right;white-space:nowrap}"
     ".document-title h1{margin:0;color:#087744;font-size:22px;letter-spacing:.5px}"
     ".document-title strong{font-size:13px}"
@@ -85,8 +86,9 @@ Document facture(Store& store, std::string_view venteId) {
 
   std::string h = debutDocument(echapperHtml("Facture " + code), styleFacture, true);
   h += "<body><div class=\"sheet\"><header class=\"header\"><div><div class=\"brand\">" +
-       echapperHtml(nomOrganisation(store)) +
-       "</div><div class=\"sub\">Document commercial établi hors connexion</div></div>"
+       echapperHtml(nomOrganisation(store)) + "</div>";
+  for (const std::string& ligne : identiteOrganisation(store)) h += "<div class=\"identity\">" + ligne + "</div>";
+  h += "<div class=\"sub\">Document commercial établi hors connexion</div></div>"
        "<div class=\"document-title\"><h1>FACTURE</h1><strong>" +
        echapperHtml(code) + "</strong><div class=\"date\">" + echapperHtml(jour) + "</div></div></header>";
   h += "<section class=\"meta-grid\"><div class=\"meta-card\"><div class=\"caption\">Client</div>"
@@ -101,7 +103,7 @@ Document facture(Store& store, std::string_view venteId) {
   if (!fiscal) h += " / initial";
   h += "</th></tr></thead><tbody><tr><td>" + echapperHtml(texte(vente, "produit"));
   if (!lot.empty()) h += "<div class=\"note\">" + echapperHtml(lot) + "</div>";
-  h += "</td><td>" + echapperHtml(nombreSimple(vente.if_contains("quantite")) + " " + texte(vente, "unite")) +
+  h += "</td><td>" + echapperHtml(nombreFrancais(vente.if_contains("quantite")) + " " + texte(vente, "unite")) +
        "</td><td class=\"number\">" + echapperHtml(montantFcfa(vente.if_contains("prixUnitaire"))) +
        "</td><td class=\"number\">" +
        echapperHtml(montantFcfa(fiscal ? fiscal->if_contains("ht") : vente.if_contains("total"))) +
@@ -115,7 +117,7 @@ Document facture(Store& store, std::string_view venteId) {
       for (const auto& v : t->get_array())
         if (const json::object* taxe = v.if_object()) {
           ++taxes;
-          ligneMontant(h, texte(*taxe, "nom") + " (" + nombreSimple(taxe->if_contains("taux")) + " %)",
+          ligneMontant(h, texte(*taxe, "nom") + " (" + nombreFrancais(taxe->if_contains("taux")) + " %)",
                        montantFcfa(taxe->if_contains("montant")));
         }
     if (taxes == 0) h += "<div class=\"note\">Aucune taxe appliquée à cette vente.</div>";

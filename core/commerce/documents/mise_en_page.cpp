@@ -1,5 +1,7 @@
 #include "core/commerce/documents/mise_en_page.hpp"
 
+#include "core/commerce/documents/documents.hpp"
+
 #include "core/registre/vue_registre.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/nombres.hpp"
@@ -12,13 +14,26 @@ std::string nomOrganisation(Store& store) {
   return sansEspaces(nom).empty() ? std::string("KEMORA Dizururadozu Duz") : nom;
 }
 
+std::vector<std::string> identiteOrganisation(Store& store) {
+  const json::object structure = store.lireObjet(cle("structure"));
+  static constexpr std::pair<std::string_view, std::string_view> lignes[] = {
+      {"adresse", ""}, {"telephone", "Tél. : "}, {"nif", "NIF : "}, {"rccm", "RCCM : "}};
+  std::vector<std::string> identite;
+  for (const auto& [champ, libelle] : lignes) {
+    const std::string valeur = texteLu(structure, champ);
+    if (!sansEspaces(valeur).empty()) identite.push_back(echapperHtml(std::string(libelle) + valeur));
+  }
+  return identite;
+}
+
 std::string montantFcfa(const json::value* valeur) {
   if (valeur && valeur->is_string()) return std::string(valeur->get_string()) + " FCFA";
   return afficherNombre(valeur) + " FCFA";
 }
 
-std::string nombreSimple(const json::value* valeur) {
+std::string nombreFrancais(const json::value* valeur) {
   if (!valeur) return "";
+  if (valeur->is_number()) return afficherNombre(valeur->to_number<double>(), 20);
   json::object boite{{"v", *valeur}};
   return texteLu(boite, "v");
 }

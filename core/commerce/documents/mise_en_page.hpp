@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/store/store.hpp"
 
@@ -14,10 +15,13 @@ namespace json = boost::json;
 
 // The structure's name, or the product's when it is blank.
 std::string nomOrganisation(Store& store);
+// The organisation's address, telephone, NIF and RCCM lines, those filled only, already escaped:
+// "Tél. : 90 00 00 00", "NIF : 12345/P".
+std::vector<std::string> identiteOrganisation(Store& store);
 // An amount the French way followed by " FCFA"; a text a restored table holds there, as it is.
 std::string montantFcfa(const json::value* valeur);
-// A quantity or a rate as a plain number (decimal point, no grouping), or the stored text.
-std::string nombreSimple(const json::value* valeur);
+// A quantity or a rate the French way (196,7; 1 250,5 with U+202F), or the stored text as it is.
+std::string nombreFrancais(const json::value* valeur);
 // A stored text (or number) as text; anything else empty.
 std::string texte(const json::object& fiche, std::string_view champ);
 // "<!doctype html>" (the host's accepted beginning), charset, a policy that allows no script,

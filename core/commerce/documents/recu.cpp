@@ -7,6 +7,7 @@
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/store/refus.hpp"
@@ -57,13 +58,14 @@ Document recu(Store& store, std::string_view encaissementId) {
 
   const std::string code = texte(paiement, "code");
   std::string h = debutDocument(echapperHtml(code), styleRecu, false);
-  h += "<body><header><strong>" + echapperHtml(nomOrganisation(store)) + "</strong><h1>REÇU D’ENCAISSEMENT</h1><div>" +
-       echapperHtml(code) + "</div></header><table>";
+  h += "<body><header><strong>" + echapperHtml(nomOrganisation(store)) + "</strong>";
+  for (const std::string& ligne : identiteOrganisation(store)) h += "<div class=\"identity\">" + ligne + "</div>";
+  h += "<h1>REÇU D’ENCAISSEMENT</h1><div>" + echapperHtml(code) + "</div></header><table>";
   ligne(h, "Facture liée", texte(*vente, "code"));
   ligne(h, "Client", texte(*vente, "client"));
   ligne(h, "Objet",
-        texte(*vente, "produit") + " · " + nombreSimple(vente->if_contains("quantite")) + " " + texte(*vente, "unite"));
-  ligne(h, "Date du versement", texte(paiement, "date"));
+        texte(*vente, "produit") + " · " + nombreFrancais(vente->if_contains("quantite")) + " " + texte(*vente, "unite"));
+  ligne(h, "Date du versement", afficherDate(texte(paiement, "date")));
   ligne(h, "Mode", texte(paiement, "mode"));
   ligne(h, "Montant encaissé", montantFcfa(paiement.if_contains("montant")), true);
   ligne(h, "Total de la facture", montantFcfa(vente->if_contains("total")));

@@ -50,14 +50,17 @@ ParametresFiscaux lireParametresFiscaux(Store& store) {
       const auto* nom = x.if_contains("nom");
       const auto taux = tauxValide(x.if_contains("taux"));
       if (!nom || !nom->is_string() || !taux) continue;
-      p.taxes.push_back({std::string(texteChamp(x, "id")), std::string(nom->get_string()), *taux});
+      const auto* parDefaut = x.if_contains("parDefaut");
+      p.taxes.push_back({std::string(texteChamp(x, "id")), std::string(nom->get_string()), *taux,
+                         parDefaut && parDefaut->is_bool() && parDefaut->get_bool()});
     }
   return p;
 }
 
 json::object enObjet(const ParametresFiscaux& p) {
   json::array taxes;
-  for (const auto& t : p.taxes) taxes.push_back(json::object{{"id", t.id}, {"nom", t.nom}, {"taux", t.taux}});
+  for (const auto& t : p.taxes)
+    taxes.push_back(json::object{{"id", t.id}, {"nom", t.nom}, {"taux", t.taux}, {"parDefaut", t.parDefaut}});
   return json::object{{"pays", p.pays}, {"identifiantFiscal", p.identifiantFiscal}, {"taxes", std::move(taxes)}};
 }
 
@@ -101,6 +104,16 @@ void enregistrerCommandesFiscalite(Registre& registre) {
         *taux < 0 || *taux > 100)
       return json::object{{"ok", false}, {"notice", "Nom ou taux invalide"}, {"champ", nomTrime.empty() ? "nom" : "taux"}};
     p.taxes.push_back({nouvelIdentifiant(), std::string(nomTrime), *taux});
+    n.store.enregistrer({Ecriture{std::string(cle("fiscalite")), aEcrire(n.store, p)}}, noticeEchec);
+    return reponse(p);
+  });
+  registre.ajouter("fiscalite.parDefaut", [](Noyau& n, const json::object& args) -> json::value {
+    ParametresFiscaux p = lireParametresFiscaux(n.store);
+    const std::string id(texteArgument(args, "id"));
+    const auto taxe = std::find_if(p.taxes.begin(), p.taxes.end(), [&](const Taxe& t) { return t.id == id; });
+    if (taxe == p.taxes.end()) throw Refus("Taxe introuvable : elle a peut-être été retirée.");
+    const json::value* choix = args.if_contains("parDefaut");
+    taxe->parDefaut = choix && choix->is_bool() && choix->get_bool();
     n.store.enregistrer({Ecriture{std::string(cle("fiscalite")), aEcrire(n.store, p)}}, noticeEchec);
     return reponse(p);
   });

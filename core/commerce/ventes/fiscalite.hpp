@@ -20,6 +20,7 @@ inline constexpr std::array<std::string_view, 11> pays{
 struct Taxe {
   std::string id, nom;
   double taux = 0;
+  bool parDefaut = false;  // ticked when a sale dialog opens; false for a tax stored without it
 };
 
 struct ParametresFiscaux {
@@ -28,7 +29,7 @@ struct ParametresFiscaux {
 };
 
 // Lenient: absent or damaged gives the defaults; only taxes with a text name and a finite rate
-// from 0 to 100 are kept.
+// from 0 to 100 are kept; a tax applies by default only when its `parDefaut` is true.
 ParametresFiscaux lireParametresFiscaux(Store& store);
 boost::json::object enObjet(const ParametresFiscaux& p);
 
@@ -40,7 +41,7 @@ boost::json::object calculerFiscalite(double montant, const ParametresFiscaux& p
 inline constexpr double entierSurMaximum = 9007199254740991.0;
 
 // "fiscalite.lire", ".enregistrer" {pays?, identifiantFiscal?}, ".ajouterTaxe" {nom, taux},
-// ".retirerTaxe" {id}: each change writes the whole object.
+// ".retirerTaxe" {id}, ".parDefaut" {id, parDefaut}: each change writes the whole object.
 void enregistrerCommandesFiscalite(Registre& registre);
 
 }  // namespace kemora::ventes

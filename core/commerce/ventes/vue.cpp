@@ -80,7 +80,7 @@ json::object fenetreRecus(Store& store, std::size_t debut) {
                                    {"code", texteChamp(e, "code")},
                                    {"venteId", texteChamp(e, "venteId")},
                                    {"venteCode", texteChamp(e, "venteCode")},
-                                   {"date", texteChamp(e, "date")},
+                                   {"date", afficherDate(texteChamp(e, "date"))},
                                    {"montant", fcfa(e.at("montant").to_number<double>())},
                                    {"mode", texteChamp(e, "mode")},
                                    {"venteExiste", ventesIds.contains(texteChamp(e, "venteId"))}});
@@ -95,6 +95,10 @@ json::object choixDialogue(Store& store) {
   json::array articles = articlesVendables(*store.lireTable(cle("stocks")), articlePreselection);
   json::array clients;
   for (const auto& v : *store.lireTable(cle("clients"))) clients.emplace_back(texteChamp(v.get_object(), "nom"));
+  const ParametresFiscaux fiscalite = lireParametresFiscaux(store);
+  json::array taxes;  // those the user set to apply by default
+  for (const Taxe& t : fiscalite.taxes)
+    if (t.parDefaut) taxes.emplace_back(t.id);
 
   return json::object{{"nouveau", json::object{{"nature", "Produit"},
                                                {"client", ""},
@@ -103,12 +107,12 @@ json::object choixDialogue(Store& store) {
                                                {"quantite", 1},
                                                {"prixUnitaire", 0},
                                                {"paiement", "Espèces"},
-                                               {"taxes", json::array{}}}},
+                                               {"taxes", std::move(taxes)}}},
                       {"options", json::object{{"lotId", std::move(lots)},
                                                {"stockId", std::move(articles)},
                                                {"paiement", choix(paiements)},
                                                {"clients", std::move(clients)}}},
-                      {"fiscalite", enObjet(lireParametresFiscaux(store))}};
+                      {"fiscalite", enObjet(fiscalite)}};
 }
 
 json::object vue(Store& store) {

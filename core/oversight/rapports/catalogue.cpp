@@ -31,7 +31,8 @@ constexpr std::array<DefinitionRapport, nombreRapports> definitions{{
     {stem("finances-pisciculture"), "Finances", "💰", "Rapport financier"},
 }};
 
-std::string n(std::size_t nombre) { return std::to_string(nombre); }
+// Counts the French way, as every figure: "Relevés : 6 281".
+std::string n(std::size_t nombre) { return afficherNombre(static_cast<double>(nombre)); }
 std::string fr(double valeur, int decimales = 2) { return afficherNombre(valeur, decimales); }
 
 // Rows of each report: the records of its source table.
@@ -83,6 +84,31 @@ std::string descriptionRapport(std::size_t rang, const SourcesRapports& s, const
     case 13: return "Solde : " + fr(c.soldeFinances) + " FCFA.";
     default: return {};
   }
+}
+
+std::vector<std::string_view> tablesDuRapport(std::size_t rang, FormatRapport format) {
+  // A batch's state reads its pond, samplings, health records, harvests and sales.
+  std::vector<std::string_view> t;
+  const std::vector<std::string_view> lots{"lots", "bassins", "echantillonnages", "sante", "production", "ventes"};
+  switch (rang) {
+    case 0: t = {"pisciculteurs", "fermes", "stocks", "finances"}; t.insert(t.end(), lots.begin(), lots.end()); break;
+    case 1: t = {"pisciculteurs"}; break;
+    case 2: t = {"fermes", "pisciculteurs", "bassins"}; break;
+    case 3: t = {"fermes"}; t.insert(t.end(), lots.begin(), lots.end()); break;
+    case 4: t = lots; break;
+    case 5: t = {"geniteurs"}; t.insert(t.end(), lots.begin(), lots.end()); break;
+    case 6: t = {"reproduction", "geniteurs", "lots"}; break;
+    case 7: t = {"echantillonnages", "lots"}; break;
+    case 8: t = {"eau", "bassins"}; break;
+    case 9: t = {"production", "lots", "fermes"}; break;
+    case 10: t = {"stocks"}; break;
+    case 11: t = {"ventes", "encaissements"}; break;
+    case 12: t = {"achats"}; break;
+    case 13: t = {"finances"}; break;
+    default: break;
+  }
+  if (format == FormatRapport::Pdf) t.push_back("structure");
+  return t;
 }
 
 std::vector<std::string> resumeRapport(std::size_t rang, std::size_t lignes, const SourcesRapports& s,

@@ -33,6 +33,9 @@ std::string descriptionRapport(std::size_t rang, const SourcesRapports& s, const
 // `jour`: today's local date, for the ponds' status.
 Tableau tableauRapport(std::size_t rang, const SourcesRapports& s, const ChiffresRapports& c, FormatRapport format,
                        std::string_view jour);
+// Short names of the tables the report's rows and summary lines read (the PDF also the
+// organisation's): an export is refused while one of them cannot be read.
+std::vector<std::string_view> tablesDuRapport(std::size_t rang, FormatRapport format);
 // The lines above the PDF table; `lignes` is the number of rows of the report.
 std::vector<std::string> resumeRapport(std::size_t rang, std::size_t lignes, const SourcesRapports& s,
                                        const ChiffresRapports& c);

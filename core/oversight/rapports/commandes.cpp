@@ -34,6 +34,27 @@ std::size_t rangDemande(const json::object& args) {
   return rang;
 }
 
+constexpr std::string_view echecCsv = "Impossible d'enregistrer le CSV : ", echecPdf = "Impossible d'exporter le PDF : ";
+
+// What `f` answers; its refusal behind the words the message box shows for the format.
+template <class F>
+auto avecEchec(std::string_view echec, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const Refus& r) {
+    throw Refus(std::string(echec) + r.what());
+  }
+}
+
+// An unreadable register reads as empty: its export would be an empty or partial file.
+void refuserSiIllisible(Store& store, std::size_t rang, FormatRapport format) {
+  for (std::string_view t : tablesDuRapport(rang, format))
+    if (store.estEndommagee(cle(t)))
+      throw Refus("Le registre « " + std::string(nomRegistre(cle(t))) +
+                  " » est illisible sur cet ordinateur : l’export est refusé pour ne pas livrer un rapport vide ou "
+                  "incomplet. Restaurez une sauvegarde (Paramètres › Données et sauvegardes).");
+}
+
 json::object vue(Store& store) {
   const Etat e = lire(store);
   const ChiffresRapports& c = e.chiffres;
@@ -82,16 +103,19 @@ std::string momentExport(const Horloge& horloge) {
 }
 
 Export construireCsv(Store& store, std::size_t rang) {
+  refuserSiIllisible(store, rang, FormatRapport::Csv);
   const Etat e = lire(store);
   const Tableau t = tableauRapport(rang, e.sources, e.chiffres, FormatRapport::Csv, dateDuJour(store.horloge()));
   return {std::string(catalogueRapports()[rang].nom) + ".csv", exporterCsv(t.colonnes, t.lignes)};
 }
 
 Export construirePdf(Store& store, std::size_t rang) {
+  refuserSiIllisible(store, rang, FormatRapport::Pdf);
   const Etat e = lire(store);
   const Tableau t = tableauRapport(rang, e.sources, e.chiffres, FormatRapport::Pdf, dateDuJour(store.horloge()));
   EntreePdf entree{std::string(catalogueRapports()[rang].titre), std::string(texteChamp(e.sources.structure, "nom")), t.colonnes,
-                   &t.lignes, resumeRapport(rang, t.lignes.size(), e.sources, e.chiffres), momentExport(store.horloge())};
+                   &t.lignes, resumeRapport(rang, t.lignes.size(), e.sources, e.chiffres), momentExport(store.horloge()),
+                   policesRapport()};
   return {std::string(catalogueRapports()[rang].nom) + ".pdf", genererRapportPdf(entree)};
 }
 
@@ -106,25 +130,19 @@ void enregistrerCommandes(Registre& registre) {
   });
 
   registre.ajouter("rapports.csv", [](Noyau& noyau, const json::object& args) -> json::value {
-    Export x = construireCsv(noyau.store, rangDemande(args));
+    const std::size_t rang = rangDemande(args);
+    Export x = avecEchec(echecCsv, [&] { return construireCsv(noyau.store, rang); });
     if (!noyau.rapports)
       return json::object{{"message", "CSV enregistré : " + std::string(telechargements) + x.nom},
                           {"telechargement", json::object{{"nom", x.nom}, {"contenu", std::move(x.contenu)}}}};
-    try {
+    return avecEchec(echecCsv, [&] {
       return json::object{{"message", "CSV enregistré : " + noyau.rapports->ecrireRapportCsv(x.nom, x.contenu)}};
-    } catch (const Refus& r) {
-      throw Refus(std::string("Impossible d'enregistrer le CSV : ") + r.what());
-    }
+    });
   });
 
   registre.ajouter("rapports.pdf", [](Noyau& noyau, const json::object& args) -> json::value {
     const std::size_t rang = rangDemande(args);
-    Export x;
-    try {
-      x = construirePdf(noyau.store, rang);
-    } catch (const Refus& r) {
-      throw Refus(std::string("Impossible d'exporter le PDF : ") + r.what());
-    }
+    Export x = avecEchec(echecPdf, [&] { return construirePdf(noyau.store, rang); });
     // The whole document encoded at once: padding only at its end.
     std::string base64(sodium_base64_ENCODED_LEN(x.contenu.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(base64.data(), base64.size(), reinterpret_cast<const unsigned char*>(x.contenu.data()),
@@ -133,12 +151,8 @@ void enregistrerCommandes(Registre& registre) {
     if (!noyau.rapports)
       return json::object{{"message", "PDF enregistré : " + std::string(telechargements) + x.nom},
                           {"telechargement", json::object{{"nom", x.nom}, {"base64", std::move(base64)}}}};
-    try {
-      const HoteRapports::Pdf f = noyau.rapports->ecrireRapportPdf(x.nom, base64);
-      return json::object{{"message", (f.ouvert ? "PDF enregistré et ouvert : " : "PDF enregistré : ") + f.chemin}};
-    } catch (const Refus& r) {
-      throw Refus(std::string("Impossible d'exporter le PDF : ") + r.what());
-    }
+    const HoteRapports::Pdf f = avecEchec(echecPdf, [&] { return noyau.rapports->ecrireRapportPdf(x.nom, base64); });
+    return json::object{{"message", (f.ouvert ? "PDF enregistré et ouvert : " : "PDF enregistré : ") + f.chemin}};
   });
 }
 

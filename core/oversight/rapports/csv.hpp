@@ -1,6 +1,7 @@
 #pragma once
-// The CSV text of a report, for a spreadsheet: byte-order mark, the title line, one line per
-// row, ";" between cells, CR LF between lines and none after the last, every cell quoted.
+// The CSV text of a report, for a French spreadsheet: byte-order mark, the title line, one line
+// per row, ";" between cells, CR LF between lines and none after the last, every cell quoted;
+// numbers bare with a decimal comma and no grouping, their unit in the column title.
 //   std::string texte = exporterCsv(tableau.colonnes, tableau.lignes);
 #include <string>
 #include <string_view>

@@ -1,12 +1,15 @@
 #include "core/oversight/rapports/pdf.hpp"
 
 #include <hpdf.h>
+#include <hpdf_font.h>
+#include <hpdf_fontdef.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 
 #include "core/oversight/rapports/texte_pdf.hpp"
 #include "core/store/refus.hpp"
@@ -36,14 +39,18 @@ void surErreur(HPDF_STATUS code, HPDF_STATUS detail, void* donnees) {
 
 struct Police {
   HPDF_Font police = nullptr;
-  LargeursPolice largeurs{};
+  GlyphesPolice glyphes;
+  bool unicode = false;  // takes UTF-8; the standard fonts take WinAnsi bytes
 };
 
 // The lines of one row or band: each cell's lines, and the height they need.
 struct Bloc {
   std::vector<std::vector<std::string>> cellules;
   double hauteur = 0;
+  bool coupee = false;  // taller than a page: its last line says the rest is not printed
 };
+
+constexpr std::string_view mentionCoupee = "Ligne coupée : trop haute pour une page, la suite n’est pas imprimée.";
 
 class Document {
  public:
@@ -51,8 +58,15 @@ class Document {
     pdf_.reset(HPDF_New(surErreur, &erreur_));
     if (!pdf_) throw Refus("bibliothèque PDF indisponible");
     HPDF_SetCompressionMode(pdf_.get(), HPDF_COMP_ALL);
-    normale_ = police("Helvetica");
-    grasse_ = police("Helvetica-Bold");
+    if (!e.polices.normale.empty() && !e.polices.grasse.empty()) {
+      HPDF_UseUTFEncodings(pdf_.get());
+      verifier();
+      normale_ = policeUnicode(e.polices.normale);
+      grasse_ = policeUnicode(e.polices.grasse);
+    } else {
+      normale_ = police("Helvetica");
+      grasse_ = police("Helvetica-Bold");
+    }
     const std::size_t n = std::max<std::size_t>(1, e.colonnes.size());
     taille_ = e.colonnes.size() >= 8 ? 8 : 9;
     interligne_ = taille_ + 3;
@@ -93,10 +107,41 @@ class Document {
     Police p;
     p.police = HPDF_GetFont(pdf_.get(), nom, "WinAnsiEncoding");
     verifier();
+    std::array<double, 256> largeurs{};
     for (int c = 0; c < 256; ++c) {
       const HPDF_BYTE octet = static_cast<HPDF_BYTE>(c);
-      p.largeurs[c] = HPDF_Font_TextWidth(p.police, &octet, 1).width;
+      largeurs[static_cast<std::size_t>(c)] = HPDF_Font_TextWidth(p.police, &octet, 1).width;
     }
+    p.glyphes = glyphesWinAnsi(largeurs);
+    return p;
+  }
+
+  // A TrueType file embedded with the glyphs the document uses; a character outside the basic
+  // plane or without a glyph in the font is not drawn.
+  Police policeUnicode(const std::string& fichier) {
+    Police p;
+    p.unicode = true;
+    const char* nom = HPDF_LoadTTFontFromFile(pdf_.get(), fichier.c_str(), HPDF_TRUE);
+    verifier();
+    p.police = HPDF_GetFont(pdf_.get(), nom, "UTF-8");
+    verifier();
+    // Each character looked up in the font once: a report asks for the same few thousand times.
+    struct Glyphe {
+      bool dessine = false;
+      double largeur = 0;
+    };
+    auto connus = std::make_shared<std::unordered_map<char32_t, Glyphe>>();
+    auto glyphe = [connus, police = p.police](char32_t c) -> const Glyphe& {
+      auto [it, nouveau] = connus->try_emplace(c);
+      if (nouveau && c <= 0xFFFF) {
+        const HPDF_FontDef definition = static_cast<HPDF_FontAttr>(police->attr)->fontdef;
+        it->second.dessine = HPDF_TTFontDef_GetGlyphid(definition, static_cast<HPDF_UINT16>(c)) != 0;
+        it->second.largeur = HPDF_Font_GetUnicodeWidth(police, static_cast<HPDF_UNICODE>(c));
+      }
+      return it->second;
+    };
+    p.glyphes.dessine = [glyphe](char32_t c) { return glyphe(c).dessine; };
+    p.glyphes.largeur = [glyphe](char32_t c) { return glyphe(c).largeur; };
     return p;
   }
 
@@ -109,9 +154,12 @@ class Document {
   }
 
   void metadonnees() {
-    HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_TITLE, nettoyerTextePdf(e_.titre).c_str());
+    // The information dictionary holds WinAnsi (PDFDocEncoding) texts.
+    const GlyphesPolice latin = glyphesWinAnsi({});
+    HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_TITLE, enWinAnsi(nettoyerTextePdf(e_.titre, latin)).c_str());
     HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_AUTHOR, "KEMORA Dizururadozu Duz");
-    HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_SUBJECT, nettoyerTextePdf("Rapport de pisciculture généré hors connexion").c_str());
+    HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_SUBJECT,
+                     enWinAnsi(nettoyerTextePdf("Rapport de pisciculture généré hors connexion", latin)).c_str());
     HPDF_SetInfoAttr(pdf_.get(), HPDF_INFO_CREATOR, "KEMORA Dizururadozu Duz v1.0.4");
     verifier();
   }
@@ -120,9 +168,12 @@ class Document {
     HPDF_Page_BeginText(page_);
     HPDF_Page_SetFontAndSize(page_, p.police, static_cast<HPDF_REAL>(taille));
     HPDF_Page_SetRGBFill(page_, c.r, c.v, c.b);
-    HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), t.c_str());
+    HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), encoder(p, t).c_str());
     HPDF_Page_EndText(page_);
   }
+
+  // A cleaned line as the font takes it.
+  static std::string encoder(const Police& p, const std::string& ligne) { return p.unicode ? ligne : enWinAnsi(ligne); }
 
   void rectangle(Couleur c, double x, double y, double l, double h) {
     HPDF_Page_SetRGBFill(page_, c.r, c.v, c.b);
@@ -149,21 +200,22 @@ class Document {
     rectangle(vert, marge, haut - 79, utile, 3);
     texte(grasse_, 20, vert, marge, haut - 44, "KEMORA");
     texte(grasse_, 8, gris, marge, haut - 60, "DIZURURADOZU DUZ");
-    const auto titre = couperTexte(nettoyerTextePdf(e_.titre), grasse_.largeurs, 16, utile - 145);
+    const auto titre = couperTexte(nettoyerTextePdf(e_.titre, grasse_.glyphes), grasse_.glyphes, 16, utile - 145);
     for (std::size_t i = 0; i < std::min<std::size_t>(2, titre.size()); ++i)
       texte(grasse_, 16, fonce, marge + 137, haut - (i == 0 ? 38 : 56), titre[i]);
-    const auto sousTitre = couperTexte(nettoyerTextePdf(e_.sousTitre), normale_.largeurs, 9, utile - 145);
+    const auto sousTitre =
+        couperTexte(nettoyerTextePdf(e_.sousTitre, normale_.glyphes), normale_.glyphes, 9, utile - 145);
     texte(normale_, 9, gris, marge + 137, haut - 69, sousTitre.front());
     y_ = haut - hautTableau;
   }
 
   void boiteResume(const std::string& ligne) {
-    auto lignes = couperTexte(nettoyerTextePdf(ligne), grasse_.largeurs, 9, utile - 18);
+    auto lignes = couperTexte(nettoyerTextePdf(ligne, grasse_.glyphes), grasse_.glyphes, 9, utile - 18);
     // A box never taller than a fresh page can hold.
     const auto maximum = static_cast<std::size_t>((hauteurPage - hautTableau - basResume - 8) / 12);
     if (lignes.size() > maximum) {
       lignes.resize(maximum);
-      lignes.back() = "\x85";
+      lignes.back() = nettoyerTextePdf("…", grasse_.glyphes);
     }
     const double h = static_cast<double>(lignes.size()) * 12 + 8;
     if (y_ - h < basResume) nouvellePage();
@@ -178,14 +230,14 @@ class Document {
     Bloc b;
     std::size_t plus = 0;
     for (const auto& c : cellules) {
-      b.cellules.push_back(couperTexte(nettoyerTextePdf(c), p.largeurs, taille_, largeurColonne_ - 10));
+      b.cellules.push_back(couperTexte(nettoyerTextePdf(c, p.glyphes), p.glyphes, taille_, largeurColonne_ - 10));
       plus = std::max(plus, b.cellules.back().size());
     }
     b.hauteur = std::max(minimum, static_cast<double>(plus) * interligne_ + 12);
     return b;
   }
 
-  // A row, cut with an ellipsis line when it is taller than a fresh page holds.
+  // A row, cut with an ellipsis line and a line saying so when it is taller than a fresh page holds.
   Bloc ligneBornee(const LigneRapport& ligne) {
     std::vector<std::string> textes;
     textes.reserve(e_.colonnes.size());
@@ -193,13 +245,14 @@ class Document {
     if (e_.colonnes.empty() && !ligne.empty()) textes.push_back(texteCellule(ligne.front()));
     Bloc b = bloc(textes, normale_, 25);
     if (b.hauteur <= capacite_) return b;
-    const auto lignesMax = static_cast<std::size_t>(std::max(1.0, std::floor((capacite_ - 12) / interligne_)));
+    const auto lignesMax = static_cast<std::size_t>(std::max(1.0, std::floor((capacite_ - 12) / interligne_) - 1));
     for (auto& c : b.cellules)
       if (c.size() > lignesMax) {
         c.resize(lignesMax);
-        c.back() = "\x85";
+        c.back() = nettoyerTextePdf("…", normale_.glyphes);
       }
-    b.hauteur = std::max(25.0, static_cast<double>(lignesMax) * interligne_ + 12);
+    b.coupee = true;
+    b.hauteur = std::max(25.0, static_cast<double>(lignesMax + 1) * interligne_ + 12);
     return b;
   }
 
@@ -213,7 +266,7 @@ class Document {
         if (b.cellules[i][k].empty()) continue;
         HPDF_Page_TextOut(page_, static_cast<HPDF_REAL>(x),
                           static_cast<HPDF_REAL>(y_ - 12 - static_cast<double>(k) * interligne_),
-                          b.cellules[i][k].c_str());
+                          encoder(p, b.cellules[i][k]).c_str());
       }
     }
     HPDF_Page_EndText(page_);
@@ -229,6 +282,11 @@ class Document {
     rectangle(impaire ? pale : blanc, marge, y_ - b.hauteur, utile, b.hauteur);
     trait(0.5, marge, marge + utile, y_ - b.hauteur);
     cellules(b, normale_, fonce);
+    if (b.coupee) {
+      const std::string mention = couperTexte(nettoyerTextePdf(mentionCoupee, normale_.glyphes), normale_.glyphes, taille_,
+                                              utile - 10).front();
+      texte(normale_, taille_, gris, marge + 5, y_ - b.hauteur + interligne_, mention);
+    }
     y_ -= b.hauteur;
     verifier();
   }

@@ -1,6 +1,7 @@
 #include "core/oversight/rapports/tableau.hpp"
 
 #include "core/store/json_texte.hpp"
+#include "core/store/nombres.hpp"
 
 namespace kemora {
 
@@ -17,10 +18,18 @@ Cellule Cellule::lue(const boost::json::value* v) {
 std::string texteCellule(const Cellule& c) {
   switch (c.sorte) {
     case Cellule::Sorte::Texte: return c.texte;
-    case Cellule::Sorte::Nombre: return texteNombre(c.nombre);
+    case Cellule::Sorte::Nombre: return afficherNombre(c.nombre, c.decimales);
     case Cellule::Sorte::Vide: break;
   }
   return {};
+}
+
+std::string texteCelluleCsv(const Cellule& c) {
+  if (c.sorte != Cellule::Sorte::Nombre) return texteCellule(c);
+  std::string t = afficherNombre(c.nombre, c.decimales);
+  // The groups' narrow no-break spaces out: a spreadsheet would read the number as text.
+  for (std::size_t i; (i = t.find("\u202F")) != std::string::npos;) t.erase(i, 3);
+  return t;
 }
 
 }  // namespace kemora

@@ -34,6 +34,13 @@ json::value enregistrer(Noyau& noyau, const json::object& args, const CopieDeSec
     if (texteDuChamp(fiche, "nom").empty()) throw RefusFormulaire("nom", "Le nom de la structure est obligatoire.");
     fiche["type"] = s.choix("type", types, "Choisissez un type de structure de la liste.");
     for (auto champ : {"region", "commune", "responsable"}) fiche[champ] = s.texte(champ);
+    // The identity the invoice and the receipt print in their header, each optional: an older
+    // text gets them only once one is filled.
+    for (auto champ : champsIdentite) {
+      json::value v = s.texte(champ, Espaces::Retires);
+      const bool rempli = v.is_string() && !v.get_string().empty();
+      if (rempli || fiche.contains(champ)) fiche[champ] = std::move(v);
+    }
   } catch (const RefusFormulaire& refus) {
     return json::object{{"ok", false}, {"notice", refus.what()}, {"champ", refus.champ()}};
   }

@@ -6,11 +6,17 @@
 // (copieDeSecurite: {chemin, dossier, enregistrements, telechargement?} as a backup answers).
 #include <boost/json.hpp>
 
+#include <array>
 #include <functional>
+#include <string_view>
 
 #include "core/registre/registre.hpp"
 
 namespace kemora::structure {
+
+// Optional fields beside the name, printed on the commercial documents when filled; an older
+// organisation text has none of them and reads as before.
+inline constexpr std::array<std::string_view, 4> champsIdentite{"adresse", "telephone", "nif", "rccm"};
 
 // What a first start shows, and what an unreadable stored text is replaced by in memory.
 json::object parDefaut();

@@ -80,7 +80,7 @@ TEST_P(FactureSelonVentilation, TexteEchappeEtMontants) {
   EXPECT_EQ(html.find("<img"), std::string::npos);
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_NE(html.find("KEMORA Dizururadozu Duz"), std::string::npos);
-  EXPECT_NE(html.find("<td>2.5 kg</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>2,5 kg</td>"), std::string::npos);
   EXPECT_NE(html.find("4\u202f000 FCFA"), std::string::npos);
   for (const auto& p : c.presents) EXPECT_NE(html.find(p), std::string::npos) << p;
   for (const auto& a : c.absents) EXPECT_EQ(html.find(a), std::string::npos) << a;
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 json::object{{"nom", "Taxe <locale>"}, {"taux", 12}, {"montant", 1200}}},
                                10000, 11250),
                    11250,
-                   {"<span>TVA (0.5 %)</span><span>50 FCFA</span>",
+                   {"<span>TVA (0,5 %)</span><span>50 FCFA</span>",
                     "<span>Taxe &lt;locale&gt; (12 %)</span><span>1\u202f200 FCFA</span>",
                     "<span>TOTAL TTC</span><span>11\u202f250 FCFA</span>"},
                    {"Aucune taxe appliquée", "<locale>"}},
@@ -157,9 +157,50 @@ TEST_F(Documents, SoldeDuRecuDansLOrdreDesVersements) {
       EXPECT_NE(html.find(solde + (id == "r1" ? "6\u202f000 FCFA" : "0 FCFA") + "</td></tr>"), std::string::npos) << id;
       EXPECT_NE(html.find("<tr><td>Total de la facture</td><td>10\u202f000 FCFA</td></tr>"), std::string::npos);
       EXPECT_NE(html.find(std::string("<tr><td>Client</td><td>") + hostileEchappe + "</td></tr>"), std::string::npos);
-      EXPECT_NE(html.find("<tr><td>Objet</td><td>Poisson fumé · 2.5 kg</td></tr>"), std::string::npos);
+      EXPECT_NE(html.find("<tr><td>Objet</td><td>Poisson fumé · 2,5 kg</td></tr>"), std::string::npos);
+      EXPECT_NE(html.find("<tr><td>Date du versement</td><td>14/06/2025</td></tr>"), std::string::npos);
       EXPECT_EQ(html.find("<img"), std::string::npos);
     }
+}
+
+// Quantities and rates are written the French way on both documents; a text a restored table
+// holds there is shown as it is.
+TEST_F(Documents, QuantitesEtTauxALaFrancaise) {
+  struct Cas {
+    json::value quantite;
+    std::string attendu;
+  };
+  const Cas cas[] = {{196.7, "196,7 kg"}, {1250.5, "1\u202f250,5 kg"}, {3, "3 kg"}, {0.125, "0,125 kg"}, {"2.5", "2.5 kg"}};
+  for (const Cas& c : cas) {
+    json::object v = vente("v1", "VTE-0001", 10000);
+    v["quantite"] = c.quantite;
+    v["fiscal"] = ventilation({json::object{{"nom", "TVA"}, {"taux", 19.25}, {"montant", 1925}}}, 10000, 11925);
+    stocker("ventes", json::array{v});
+    stocker("encaissements", json::array{recu("r1", "REC-0001", "v1", 4000, "2025-06-13T10:00:00.000Z")});
+    const std::string f = facture("v1");
+    EXPECT_NE(f.find("<td>" + c.attendu + "</td>"), std::string::npos) << c.attendu;
+    EXPECT_NE(f.find("<span>TVA (19,25 %)</span>"), std::string::npos);
+    EXPECT_NE(recuHtml("r1").find("<td>Poisson fumé · " + c.attendu + "</td>"), std::string::npos) << c.attendu;
+  }
+}
+
+// The organisation's address, telephone, NIF and RCCM head both documents when filled, escaped;
+// an organisation without them prints its name only.
+TEST_F(Documents, IdentiteDeLaStructureEnTete) {
+  stocker("ventes", json::array{vente("v1", "VTE-0001", 10000)});
+  stocker("encaissements", json::array{recu("r1", "REC-0001", "v1", 4000, "2025-06-13T10:00:00.000Z")});
+  stocker("structure", json::object{{"nom", "Coopérative de Say"}});
+  for (const std::string& html : {facture("v1"), recuHtml("r1")}) EXPECT_EQ(html.find("class=\"identity\""), std::string::npos);
+
+  stocker("structure", json::object{{"nom", "Coopérative de Say"}, {"adresse", "Quartier <Plateau>"},
+                                    {"telephone", "+227 90 00 00 00"}, {"nif", "12345/P"}, {"rccm", "  "}});
+  for (const std::string& html : {facture("v1"), recuHtml("r1")}) {
+    EXPECT_NE(html.find("<div class=\"identity\">Quartier &lt;Plateau&gt;</div><div class=\"identity\">Tél. : +227 90 "
+                        "00 00 00</div><div class=\"identity\">NIF : 12345/P</div>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("RCCM"), std::string::npos);
+  }
 }
 
 // The receipts panel is sent a window at a time, newest first, with the count of all of them.
@@ -181,6 +222,7 @@ TEST_F(Documents, LesRecusParFenetres) {
   ASSERT_EQ(suite.at("encaissements").as_array().size(), 1u);
   EXPECT_EQ(suite.at("encaissements").at(0).at("code").as_string(), "REC-0001");
   EXPECT_EQ(suite.at("encaissements").at(0).at("montant").as_string(), "10 FCFA");
+  EXPECT_EQ(suite.at("encaissements").at(0).at("date").as_string(), "14/06/2025");
 }
 
 TEST_F(Documents, RecuDontLaVenteADisparu) {

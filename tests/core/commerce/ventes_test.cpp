@@ -224,6 +224,42 @@ TEST_F(Ventes, ParametresFiscaux) {
   EXPECT_EQ(appeler("fiscalite.lire").at("fiscalite").at("pays").as_string(), "Mali");
 }
 
+// A tax applies by default only once the user says so: a tax stored without the flag, or with
+// anything but true, stays off; the sale dialog opens with the default taxes ticked.
+TEST_F(Ventes, TaxesAppliqueesParDefaut) {
+  stocker("fiscalite", json::object{{"taxes", json::array{json::object{{"id", "a"}, {"nom", "TVA"}, {"taux", 19}},
+                                                          json::object{{"id", "b"}, {"nom", "Local"}, {"taux", 1}, {"parDefaut", "oui"}},
+                                                          json::object{{"id", "c"}, {"nom", "Port"}, {"taux", 2}, {"parDefaut", true}}}}});
+  struct Cas {
+    const char* id;
+    json::value parDefaut;
+    std::vector<std::string> cochees;  // the dialog's ticked taxes afterwards
+  };
+  const Cas cas[] = {
+      {"", nullptr, {"c"}},  // as stored
+      {"a", true, {"a", "c"}},
+      {"c", false, {"a"}},
+      {"b", "oui", {"a"}},
+  };
+  for (const Cas& c : cas) {
+    if (*c.id) {
+      const json::value r = appeler("fiscalite.parDefaut", {{"id", c.id}, {"parDefaut", c.parDefaut}});
+      EXPECT_EQ(r.at("notice").as_string(), "Paramètres fiscaux enregistrés");
+    }
+    std::vector<std::string> cochees;
+    const json::value choix = appeler("ventes.choix");
+    for (const auto& id : choix.at("nouveau").at("taxes").as_array()) cochees.emplace_back(id.as_string());
+    EXPECT_EQ(cochees, c.cochees) << c.id;
+  }
+  const json::array taxes = appeler("fiscalite.lire").at("fiscalite").at("taxes").as_array();
+  EXPECT_TRUE(taxes.at(0).at("parDefaut").as_bool());
+  EXPECT_FALSE(taxes.at(1).at("parDefaut").as_bool());
+  EXPECT_EQ(refus("fiscalite.parDefaut", {{"id", "absente"}, {"parDefaut", true}}),
+            "Taxe introuvable : elle a peut-être été retirée.");
+  // A tax added afterwards starts off.
+  EXPECT_FALSE(appeler("fiscalite.ajouterTaxe", {{"nom", "Autre"}, {"taux", "3"}}).at("fiscalite").at("taxes").at(3).at("parDefaut").as_bool());
+}
+
 TEST_F(Ventes, PageAvecEncaissementsEtCartes) {
   soumettre("ventes.enregistrer", {{"fiche", vivants(8, 1250)}});  // 10 000
   const std::string venteId(lire(texteStocke("ventes"))[0].at("id").as_string());

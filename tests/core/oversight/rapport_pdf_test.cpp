@@ -92,7 +92,8 @@ TEST_F(RapportPdfTest, pagesSelonLeNombreDeLignes) {
 }
 
 // 34 lines of 12 pt make a 420 pt row, more than the 416.28 pt a fresh page holds under its band:
-// it is cut to 33 lines, the last an ellipsis, on the page after the summary (band and row together).
+// it is cut to 32 lines, the last an ellipsis, then a line saying it was cut, on the page after
+// the summary (band and row together).
 TEST_F(RapportPdfTest, uneLigneDe420PointsSeTermine) {
   std::string haute;
   for (int i = 1; i <= 34; ++i) haute += (i > 1 ? "\n" : "") + std::string("part ") + std::to_string(i);
@@ -100,9 +101,11 @@ TEST_F(RapportPdfTest, uneLigneDe420PointsSeTermine) {
   const std::vector<std::string> colonnes{"A", "B", "C", "D", "E", "F", "G"};
   const Lu l = lire(genererRapportPdf({"Rapport", "Org", colonnes, &t, {"Résumé"}, "01/01/2025 00:00:00"}));
   EXPECT_EQ(l.pages, 3) << l.infos;
-  EXPECT_NE(l.texte.find("part 32"), std::string::npos);
-  EXPECT_EQ(l.texte.find("part 33"), std::string::npos);
+  EXPECT_NE(l.texte.find("part 31"), std::string::npos);
+  EXPECT_EQ(l.texte.find("part 32"), std::string::npos);
   EXPECT_NE(l.texte.find("…"), std::string::npos);
+  EXPECT_NE(l.texte.find("Ligne coupée : trop haute pour une page, la suite n’est pas imprimée."), std::string::npos)
+      << l.texte;
   EXPECT_NE(l.texte.find("suivante"), std::string::npos);
   EXPECT_NE(l.texte.find("3 / 3"), std::string::npos);
 }
@@ -121,28 +124,65 @@ TEST_F(RapportPdfTest, titreSurDeuxLignesEtNomSurUne) {
   for (const char* absent : {"TITREFIN", "ORGFIN"}) EXPECT_EQ(l.texte.find(absent), std::string::npos) << absent;
 }
 
+// The embedded font prints the letters of Hausa, Zarma, Fulfulde and Tamasheq names as written;
+// pdffonts shows it embedded as a subset. Without a font file the standard fonts print "?" instead.
+TEST_F(RapportPdfTest, policeUnicodeEmbarquee) {
+  const PolicesPdf polices = policesDans({"/usr/share/fonts/truetype/dejavu"});
+  ASSERT_FALSE(polices.normale.empty()) << "paquet fonts-dejavu-core";
+  const std::string noms = "Ɗanjuma · Maɗaoua · Ƙ ƙ Ƴ ƴ Ŋ ŋ Ɲ ɲ Ɛ ɛ Ɔ ɔ";
+  const std::vector<LigneRapport> t{{Cellule::de(noms), Cellule::de(std::string("“frais” – 1\u202F000 € 😀"))}};
+  EntreePdf e{"Rapport des pisciculteurs", "Coopérative de Maɗaoua", {"Nom", "Note"}, &t, {"Total : 1"},
+              "01/01/2025 00:00:00", polices};
+  const std::string octets = genererRapportPdf(e);
+  const Lu l = lire(octets);
+  for (const char* attendu : {"Ɗanjuma · Maɗaoua · Ƙ ƙ Ƴ ƴ Ŋ ŋ Ɲ ɲ Ɛ ɛ Ɔ ɔ", "Coopérative de Maɗaoua", "“frais” – 1 000 € ?"})
+    EXPECT_NE(l.texte.find(attendu), std::string::npos) << attendu << "\n" << l.texte;
+  const std::string polPdf = sortieDe("pdffonts '" + (dossier.chemin() / "rapport.pdf").string() + "' 2>&1");
+  EXPECT_TRUE(std::regex_search(polPdf, std::regex(R"([A-Z]{6}\+DejaVuSans\S*\s+CID TrueType\s+Identity-H\s+yes yes)")))
+      << polPdf;
+  EXPECT_TRUE(std::regex_search(polPdf, std::regex(R"([A-Z]{6}\+DejaVuSans-Bold\S*\s+CID TrueType\s+Identity-H\s+yes yes)")))
+      << polPdf;
+  EXPECT_LT(octets.size(), 400'000u) << "un sous-ensemble, pas les polices entières";
+
+  e.polices = {};
+  const Lu standard = lire(genererRapportPdf(e));
+  EXPECT_NE(standard.texte.find("?anjuma · Ma?aoua"), std::string::npos) << standard.texte;
+}
+
 TEST(TextePdf, nettoyage) {
-  const std::pair<std::string, std::string> cas[] = {
-      {"Œufs à 1\u202F000\u00A0€", "\x8C" "ufs \xE0 1 000 \x80"},
-      {"l’eau « claire » — “ok” …", "l\x92" "eau \xAB claire \xBB \x97 \x93ok\x94 \x85"},
-      {"α😀\tz", "???z"},
-      {"a\r\nb\nc", "a\nb\nc"},
-      {"\xFF", "?"},
+  const GlyphesPolice winAnsi = glyphesWinAnsi({});
+  const GlyphesPolice ascii{[](char32_t c) { return c < 0x7F; }, [](char32_t) { return 500.0; }};
+  const GlyphesPolice unicode{[](char32_t c) { return c <= 0xFFFF; }, [](char32_t) { return 500.0; }};
+  struct Cas {
+    const GlyphesPolice* glyphes;
+    std::string entree, attendu;
   };
-  for (const auto& [entree, attendu] : cas) EXPECT_EQ(nettoyerTextePdf(entree), attendu) << entree;
+  const Cas cas[] = {
+      {&winAnsi, "Œufs à 1\u202F000\u00A0€", "Œufs à 1 000 €"},
+      {&winAnsi, "l’eau « claire » — “ok” …", "l’eau « claire » — “ok” …"},
+      {&winAnsi, "α😀\tz Ɗ", "???z ?"},
+      {&winAnsi, "a\r\nb\nc", "a\nb\nc"},
+      {&winAnsi, "\xFF", "?"},
+      // A font without the typographic characters gets their plain forms.
+      {&ascii, "l’eau “ok” – … € œ é", "l'eau \"ok\" - ... EUR oe ?"},
+      {&unicode, "Ɗanjuma Maɗaoua ŋ ɲ ɛ ɔ 😀\u0085", "Ɗanjuma Maɗaoua ŋ ɲ ɛ ɔ ??"},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(nettoyerTextePdf(c.entree, *c.glyphes), c.attendu) << c.entree;
+  EXPECT_EQ(enWinAnsi("Œufs à 1 000 € l’œuf…"), "\x8C" "ufs \xE0 1 000 \x80 l\x92\x9C" "uf\x85");
 }
 
 TEST(TextePdf, coupure) {
-  LargeursPolice l{};
-  l.fill(500);  // every character 5 pt wide at size 10
+  // Every character 5 pt wide at size 10, whatever its UTF-8 length.
+  const GlyphesPolice g{[](char32_t) { return true; }, [](char32_t) { return 500.0; }};
   const std::pair<std::string, std::vector<std::string>> cas[] = {
       {"aa bb cc", {"aa bb", "cc"}},          // 25 pt fit, 40 do not
       {"abcdefghijkl", {"abcdef", "ghijkl"}},  // a word wider than the line is cut inside
       {"ab\n\ncd", {"ab", "", "cd"}},          // a break starts a line, an empty paragraph gives one
       {"", {""}},
       {"x abcdefgh y", {"x", "abcdef", "gh y"}},
+      {"ƊƊƊƊƊƊƊ ɗa", {"ƊƊƊƊƊƊ", "Ɗ ɗa"}},     // cut between characters, never inside one
   };
-  for (const auto& [texte, attendu] : cas) EXPECT_EQ(couperTexte(texte, l, 10, 30), attendu) << texte;
+  for (const auto& [texte, attendu] : cas) EXPECT_EQ(couperTexte(texte, g, 10, 30), attendu) << texte;
 }
 
 }  // namespace

@@ -36,6 +36,28 @@ TEST_F(Structure, EnregistreLObjetEntierEtGardeLesChampsInconnus) {
   EXPECT_EQ(appeler("fermes.page").at("nouveau").at("region").as_string(), "Tillabéri");
 }
 
+// Address, telephone, NIF and RCCM are stored beside the other fields once filled, trimmed; an
+// older text without them is written back without them; a filled one can be emptied.
+TEST_F(Structure, IdentiteFacultativeAToteDesAutresChamps) {
+  stocker("structure", json::object{{"nom", "Ancienne"}, {"type", "ONG"}});
+  json::object fiche{{"nom", "Ancienne"}, {"type", "ONG"}};
+  appeler("structure.enregistrer", {{"fiche", fiche}});
+  EXPECT_EQ(texteStocke("structure"), R"({"nom":"Ancienne","type":"ONG","region":"","commune":"","responsable":""})");
+
+  fiche["adresse"] = " Quartier Plateau, Niamey ";
+  fiche["telephone"] = "+227 90 00 00 00";
+  fiche["nif"] = "12345/P";
+  fiche["rccm"] = "";
+  appeler("structure.enregistrer", {{"fiche", fiche}});
+  EXPECT_EQ(texteStocke("structure"),
+            R"({"nom":"Ancienne","type":"ONG","region":"","commune":"","responsable":"","adresse":"Quartier Plateau, Niamey","telephone":"+227 90 00 00 00","nif":"12345/P"})");
+  EXPECT_EQ(appeler("structure.page").at("structure").at("nif").as_string(), "12345/P");
+
+  fiche["nif"] = "";
+  appeler("structure.enregistrer", {{"fiche", fiche}});
+  EXPECT_EQ(appeler("structure.page").at("structure").at("nif").as_string(), "");
+}
+
 TEST_F(Structure, NomObligatoireEtTypeDeLaListe) {
   json::value r = appeler("structure.enregistrer", {{"fiche", json::object{{"nom", ""}, {"type", "ONG"}}}});
   EXPECT_FALSE(r.at("ok").as_bool());

@@ -53,7 +53,8 @@ export interface FenetreRecus {
 
 // What the sale dialog offers, read from the core when it opens.
 export interface ChoixDialogueVente {
-  nouveau: { lotId: string; stockId: string };
+  // `taxes`: the taxes set to apply by default, ticked when the dialog opens.
+  nouveau: { lotId: string; stockId: string; taxes: string[] };
   options: { lotId: ChoixVente[]; stockId: ChoixVente[]; paiement: string[]; clients: string[] };
   fiscalite: ParametresFiscaux;
 }
@@ -69,5 +70,5 @@ export interface DocumentCommercial {
 export interface ParametresFiscaux {
   pays: string;
   identifiantFiscal: string;
-  taxes: { id: string; nom: string; taux: number }[];
+  taxes: { id: string; nom: string; taux: number; parDefaut: boolean }[];
 }

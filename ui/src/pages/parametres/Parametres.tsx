@@ -57,6 +57,10 @@ export function Parametres({ structure, onEditStructure }: ProprietesPage) {
           <Tuile libelle="Région" valeur={structure.region} />
           <Tuile libelle="Commune" valeur={structure.commune} />
           <Tuile libelle="Responsable principal" valeur={structure.responsable} />
+          <Tuile libelle="Adresse" valeur={structure.adresse} />
+          <Tuile libelle="Téléphone" valeur={structure.telephone} />
+          <Tuile libelle="NIF" valeur={structure.nif} />
+          <Tuile libelle="RCCM" valeur={structure.rccm} />
         </div>
       </Section>
 

@@ -12,6 +12,14 @@ const champsTexte = [
   { nom: 'commune', libelle: 'Commune' },
 ] as const;
 
+// The identity the invoice and the receipt print in their header.
+const champsIdentite = [
+  { nom: 'adresse', libelle: 'Adresse' },
+  { nom: 'telephone', libelle: 'Téléphone' },
+  { nom: 'nif', libelle: 'NIF' },
+  { nom: 'rccm', libelle: 'RCCM' },
+] as const;
+
 export function DialogueStructure({ structure, onFermer, onEnregistre }: ProprietesDialogueStructure) {
   const { afficherNotice } = useCadre();
   const { donnees } = useDonneesPage('structure.page', {});
@@ -68,6 +76,12 @@ export function DialogueStructure({ structure, onFermer, onEnregistre }: Proprie
       <Champ libelle="Responsable principal" pleineLargeur>
         <input type="text" name="responsable" value={valeur('responsable')} onInput={(e) => saisir('responsable', e.currentTarget.value)} />
       </Champ>
+      <p class="formText fullWidth">Facultatif : imprimé en tête des factures et des reçus lorsqu’il est renseigné.</p>
+      {champsIdentite.map((c) => (
+        <Champ key={c.nom} libelle={c.libelle} pleineLargeur={c.nom === 'adresse'}>
+          <input type="text" name={c.nom} value={valeur(c.nom)} aria-invalid={invalide(c.nom)} onInput={(e) => saisir(c.nom, e.currentTarget.value)} />
+        </Champ>
+      ))}
     </DialogueFormulaire>
   );
 }

@@ -84,6 +84,14 @@ export function DialogueFiscalite({ onFermer }: { onFermer: () => void }) {
             {p.taxes.map((t) => (
               <li key={t.id}>
                 {`${t.nom} — ${String(t.taux).replace('.', ',')} %`}{' '}
+                <label class="checkLine">
+                  <input
+                    type="checkbox"
+                    checked={t.parDefaut}
+                    onChange={(e) => void appliquer(appeler('fiscalite.parDefaut', { id: t.id, parDefaut: e.currentTarget.checked }))}
+                  />{' '}
+                  Appliquer par défaut aux nouvelles ventes
+                </label>{' '}
                 <Bouton variante="danger" petit onClick={() => void appliquer(appeler('fiscalite.retirerTaxe', { id: t.id }))}>
                   Retirer
                 </Bouton>

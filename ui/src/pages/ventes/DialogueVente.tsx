@@ -28,7 +28,7 @@ export function DialogueVente({ nature, vue, page, onFermer, onFait }: Propriete
   const [quantite, setQuantite] = useState('1');
   const [prix, setPrix] = useState('0');
   const [paiement, setPaiement] = useState(dernier.paiement);
-  const [taxes, setTaxes] = useState<string[]>([]);
+  const [taxes, setTaxes] = useState<string[]>(vue.nouveau.taxes);
   const [totaux, setTotaux] = useState({ ht: '0 FCFA', ttc: '0 FCFA' });
   const fait = (v: (VueVentes & VuePagee) | undefined) => {
     dernier.client = '';
@@ -102,7 +102,11 @@ export function DialogueVente({ nature, vue, page, onFermer, onFait }: Propriete
       </Champ>
       <fieldset class="fullWidth taxesVente">
         <legend>Taxes applicables (sélection manuelle)</legend>
-        <p class="formText">Aucune taxe n’est appliquée par défaut. Les taux sont saisis par l’administrateur, sans validation fiscale automatique.</p>
+        <p class="formText">
+          {vue.nouveau.taxes.length === 0
+            ? 'Aucune taxe n’est appliquée par défaut. Les taux sont saisis par l’administrateur, sans validation fiscale automatique.'
+            : 'Les taxes à appliquer par défaut (« Fiscalité ») sont cochées. Les taux sont saisis par l’administrateur, sans validation fiscale automatique.'}
+        </p>
         {vue.fiscalite.taxes.length === 0 ? (
           <p class="formText">Aucune taxe configurée. Utilisez « Fiscalité » dans Ventes & achats.</p>
         ) : (
