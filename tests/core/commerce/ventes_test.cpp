@@ -15,9 +15,10 @@ json::array lire(const std::string& texte) {
   return v.is_array() ? v.get_array() : json::array{};
 }
 
+// Quantity and price as typed; HT and every tax rounded on the exact decimal value.
 struct CasFiscal {
   const char* nom;
-  double montant;
+  const char *quantite, *prix;
   std::vector<std::string> cochees;
   double ht, ttc;
   std::vector<double> taxes;
@@ -25,27 +26,47 @@ struct CasFiscal {
 
 class Fiscalite : public ::testing::TestWithParam<CasFiscal> {};
 
-TEST_P(Fiscalite, ArrondiAuFrancDemiVersLeHaut) {
+TEST_P(Fiscalite, ArrondiAuFrancDemiVersLeHautSurLaValeurExacte) {
   const auto& c = GetParam();
   ventes::ParametresFiscaux p;
-  p.taxes = {{"tva", "TVA", 19}, {"loc", "Taxe locale", 1}};
-  const json::object f = ventes::calculerFiscalite(c.montant, p, c.cochees);
-  EXPECT_EQ(f.at("ht").to_number<double>(), c.ht);
-  EXPECT_EQ(f.at("ttc").to_number<double>(), c.ttc);
-  ASSERT_EQ(f.at("taxes").as_array().size(), c.taxes.size());
+  p.taxes = {{"tva", "TVA", 19}, {"loc", "Taxe locale", 1}, {"com", "Taxe communale", 0.35}};
+  const std::optional<Decimal> q = decimalDeTexte(c.quantite), prix = decimalDeTexte(c.prix);
+  ASSERT_TRUE(q && prix);
+  const std::optional<json::object> f = ventes::calculerFiscalite(produit(*q, *prix), p, c.cochees);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->at("ht").to_number<double>(), c.ht);
+  EXPECT_EQ(f->at("ttc").to_number<double>(), c.ttc);
+  ASSERT_EQ(f->at("taxes").as_array().size(), c.taxes.size());
   for (std::size_t i = 0; i < c.taxes.size(); ++i)
-    EXPECT_EQ(f.at("taxes").at(i).at("montant").to_number<double>(), c.taxes[i]);
-  EXPECT_EQ(f.at("pays").as_string(), "Niger");
+    EXPECT_EQ(f->at("taxes").at(i).at("montant").to_number<double>(), c.taxes[i]);
+  EXPECT_EQ(f->at("pays").as_string(), "Niger");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, Fiscalite,
-    ::testing::Values(CasFiscal{"uneTaxe", 3 * 1250, {"tva"}, 3750, 4463, {713}},
-                      CasFiscal{"deuxTaxes", 3 * 1250, {"loc", "tva"}, 3750, 4501, {713, 38}},
-                      CasFiscal{"demiFranc", 2.5 * 1001, {}, 2503, 2503, {}},
-                      CasFiscal{"aucuneTaxe", 3750, {}, 3750, 3750, {}},
-                      CasFiscal{"taxeInconnue", 1000, {"autre"}, 1000, 1000, {}}),
+    ::testing::Values(CasFiscal{"uneTaxe", "3", "1250", {"tva"}, 3750, 4463, {713}},
+                      CasFiscal{"deuxTaxes", "3", "1250", {"loc", "tva"}, 3750, 4501, {713, 38}},
+                      // 0,47 × 2 150 is exactly 1 010,5: HT 1 011, TVA 192,09 → 192.
+                      CasFiscal{"demiFrancExact", "0,47", "2 150", {"tva"}, 1011, 1203, {192}},
+                      CasFiscal{"justeSousLeDemi", "0,4699", "2150", {}, 1010, 1010, {}},
+                      CasFiscal{"justeAuDessusDuDemi", "0,47", "2150,01", {}, 1011, 1011, {}},
+                      CasFiscal{"demiFranc", "2,5", "1001", {}, 2503, 2503, {}},
+                      // 0,35 % of 11 000 is exactly 38,5.
+                      CasFiscal{"taxeDemiFrancExact", "1", "11000", {"com"}, 11000, 11039, {39}},
+                      CasFiscal{"taxeSousLeDemi", "1", "10999", {"com"}, 10999, 11037, {38}},
+                      CasFiscal{"taxeDemiFrancTva", "1", "1050", {"tva"}, 1050, 1250, {200}},
+                      CasFiscal{"aucuneTaxe", "3750", "1", {}, 3750, 3750, {}},
+                      CasFiscal{"taxeInconnue", "1000", "1", {"autre"}, 1000, 1000, {}}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(FiscaliteLimite, auDelaDuPlusGrandEntierSurRienNestCalcule) {
+  ventes::ParametresFiscaux p;
+  p.taxes = {{"tva", "TVA", 19}};
+  EXPECT_TRUE(ventes::calculerFiscalite(*decimalDeTexte("9007199254740991"), p, {}));
+  EXPECT_FALSE(ventes::calculerFiscalite(*decimalDeTexte("9007199254740992"), p, {}));
+  const std::vector<std::string> tva{"tva"};
+  EXPECT_FALSE(ventes::calculerFiscalite(*decimalDeTexte("9007199254740991"), p, tva));
+}
 
 class Ventes : public AvecFerme {
  public:
@@ -154,6 +175,33 @@ TEST_F(Ventes, UnProduitSortDuStockDansLeMemeCommit) {
   EXPECT_EQ(m.at("apres").to_number<double>(), 0);
   EXPECT_EQ(m.at("motif").as_string(), "Vente VTE-0001 · Hôtel du fleuve");
   EXPECT_EQ(m.at("createdAt"), v.at("createdAt"));
+}
+
+// The dialog's totals and the stored breakdown are one computation, on the texts typed or on
+// numbers; a sale stored before keeps its amounts.
+TEST_F(Ventes, TotauxDuDialogueEtVenteStockeeConcordent) {
+  stocker("fiscalite", json::object{{"taxes", json::array{json::object{{"id", "tva"}, {"nom", "TVA"}, {"taux", 19}}}}});
+  const std::pair<json::value, json::value> saisies[] = {{"0,47", "2\u00A0150"}, {"0.47", "2150"}, {0.47, 2150}};
+  for (const auto& [quantite, prix] : saisies) {
+    const json::value t =
+        appeler("ventes.totaux", {{"quantite", quantite}, {"prixUnitaire", prix}, {"taxes", json::array{"tva"}}});
+    EXPECT_EQ(t.at("ht").as_string(), "1\u202F011 FCFA") << quantite;
+    EXPECT_EQ(t.at("ttc").as_string(), "1\u202F203 FCFA") << quantite;
+  }
+  stocker("ventes", json::array{json::object{{"id", "ancienne"}, {"code", "VTE-0001"}, {"date", "2025-06-01"},
+                                             {"client", "Awa"}, {"quantite", 0.47}, {"prixUnitaire", 2150},
+                                             {"total", 1202}, {"createdAt", "2025-06-01T09:00:00.000Z"},
+                                             {"fiscal", json::object{{"ht", 1010}, {"ttc", 1202}}}}});
+  json::object fiche = produit("0,47", "2 150");
+  fiche["taxes"] = json::array{"tva"};
+  EXPECT_EQ(soumettre("ventes.enregistrer", {{"fiche", fiche}}).at("notice").as_string(), "Vente VTE-0002 enregistrée");
+  const json::array ventes = lire(texteStocke("ventes"));
+  const json::object& v = ventes[0].as_object();
+  EXPECT_EQ(v.at("fiscal").at("ht").to_number<double>(), 1011);
+  EXPECT_EQ(v.at("fiscal").at("taxes").at(0).at("montant").to_number<double>(), 192);
+  EXPECT_EQ(v.at("total").to_number<double>(), 1203);
+  EXPECT_EQ(ventes[1].at("total").to_number<double>(), 1202);
+  EXPECT_EQ(ventes[1].at("fiscal").at("ht").to_number<double>(), 1010);
 }
 
 TEST_F(Ventes, UneEcritureRefuseeNeLaisseRien) {
