@@ -71,7 +71,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
     const std::string code(texteChamp(*lot, "code"));
     if (!quantite || *quantite != std::floor(*quantite) || *quantite < 1 || *quantite > disponible)
       throw RefusFormulaire("quantite", "Vente refusée : " + entier(disponible) + " poisson(s) disponible(s) dans " + code);
-    if (const std::string fin = finDelaiAttente(*ctx, *lot, dateDuJour(store.horloge())); !fin.empty())
+    if (const std::string fin = finDelaiAttente(*ctx, *lot, jourDuDelaiDAttente(store.horloge())); !fin.empty())
       throw RefusFormulaire("lotId", "Vente refusée : délai d'attente sanitaire du lot " + code + " jusqu'au " +
                                          afficherDate(fin));
     const std::string_view espece = texteChamp(*lot, "espece");
@@ -135,6 +135,8 @@ std::string notice(Store& store, const json::object& vente, bool) {
 }
 
 }  // namespace
+
+std::string jourDuDelaiDAttente(const Horloge& horloge) { return std::min(dateDuJour(horloge), dateDuJourUtc(horloge)); }
 
 std::string_view natureDe(const json::object& vente) {
   const std::string_view n = texteChamp(vente, "nature");

@@ -157,6 +157,36 @@ TEST_F(Ventes, DelaiDAttenteSanitaire) {
   EXPECT_EQ(choix.at("nouveau").at("lotId").as_string(), "");
 }
 
+// A period ending on 14/06 still runs while it is the 14th on either calendar: Niamey is
+// UTC+1, so from 23:00 to 24:00 UTC the local date is already the 15th.
+TEST_F(Ventes, DelaiDAttenteSurLesDeuxCalendriers) {
+  stocker("sante", json::array{json::object{{"id", "h1"}, {"code", "SAN-0001"}, {"lotId", lotId}, {"cible", "Lot"},
+                                            {"statut", "Réalisé"}, {"date", "2025-06-10"}, {"delaiAttenteJours", 4}}});
+  const struct {
+    const char* instant;
+    bool enCours;
+  } cas[] = {{"2025-06-14T22:59:00Z", true},   // 23:59 local, the 14th on both calendars
+             {"2025-06-14T23:00:00Z", true},   // 00:00 local the 15th, still the 14th in UTC
+             {"2025-06-14T23:59:59Z", true},
+             {"2025-06-15T00:00:00Z", false},  // the 15th on both calendars
+             {"2025-06-15T09:00:00Z", false}};
+  for (const auto& c : cas) {
+    horloge.regler(*lireInstantIso(c.instant));
+    const json::value choix = appeler("ventes.choix");
+    const json::value& option = choix.at("options").at("lotId").at(0);
+    EXPECT_EQ(option.at("desactive").as_bool(), c.enCours) << c.instant;
+    EXPECT_EQ(option.at("libelle").as_string().ends_with(" — délai d’attente jusqu’au 14/06/2025"), c.enCours)
+        << c.instant;
+    EXPECT_EQ(choix.at("nouveau").at("lotId").as_string(), c.enCours ? "" : lotId) << c.instant;
+    const json::object r = soumettre("ventes.enregistrer", {{"fiche", vivants(1)}});
+    if (c.enCours)
+      EXPECT_EQ(r.at("notice").as_string(), "Vente refusée : délai d'attente sanitaire du lot LOT-0001 jusqu'au 14/06/2025")
+          << c.instant;
+    else
+      EXPECT_TRUE(r.at("notice").as_string().starts_with("Vente VTE-")) << c.instant;
+  }
+}
+
 TEST_F(Ventes, UnProduitSortDuStockDansLeMemeCommit) {
   stocker("fiscalite", json::object{{"taxes", json::array{json::object{{"id", "tva"}, {"nom", "TVA"}, {"taux", 19}}}}});
   json::object fiche = produit(10);
