@@ -5,6 +5,7 @@
 #include "core/commerce/ventes/fiscalite.hpp"
 #include "core/commerce/ventes/ventes.hpp"
 #include "core/registre/arguments.hpp"
+#include "core/registre/prealables.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -127,6 +128,15 @@ std::optional<std::string> reprendreJournalEncaissement(Store& store) {
   return std::nullopt;
 }
 
-void enregistrerCommandesEncaissements(Registre& registre) { registre.ajouter("ventes.encaisser", encaisser); }
+void enregistrerCommandesEncaissements(Registre& registre) {
+  registre.ajouter("ventes.encaisser", encaisser);
+  // Every reading of the receipts or the ledger (pages, alerts, reports, documents) sees the
+  // payment an interrupted write left in the journal; one that cannot be replayed stays for
+  // the start, which says why, and for the payment, which is refused.
+  // The journal's absence is read from the kept tables: no file read on every command.
+  avantChaqueCommande("ventes.journalEncaissement", [](Noyau& n) {
+    if (!n.store.lireObjet(cle("journalEncaissement")).empty()) reprendreJournalEncaissement(n.store);
+  });
+}
 
 }  // namespace kemora::ventes

@@ -392,5 +392,30 @@ TEST_F(Encaissements, UnJournalTrouveEstRejoueUneFois) {
             "Reprise en attente : redémarrez avant un autre paiement");
 }
 
+// A payment interrupted after its receipt: whichever page reads the receipts or the ledger
+// first sees the completed payment, not the ledger without its income.
+TEST_F(Encaissements, LeJournalEstRejoueAvantChaqueLecture) {
+  const json::object paiement{{"id", "p1"}, {"code", "REC-0001"}, {"venteId", venteId}, {"venteCode", "VTE-0001"},
+                              {"montant", 4000}, {"financeId", "f1"}, {"date", "2025-06-14"}, {"mode", "Espèces"}};
+  const json::object operation{{"id", "f1"}, {"code", "FIN-0001"}, {"type", "Recette"}, {"montant", 4000},
+                               {"dateOperation", "2025-06-14"}, {"libelle", "Encaissement REC-0001"},
+                               {"origine", "Encaissement REC-0001"}};
+  const std::pair<const char*, std::function<void(const json::value&)>> lectures[] = {
+      {"finances.page", [](const json::value& v) { EXPECT_EQ(v.at("cartes").at(0).at("valeur"), "4\u202F000 FCFA"); }},
+      {"ventes.page", [](const json::value& v) { EXPECT_EQ(v.at("lignes").at(0).at("reste"), "Reste : 6\u202F000 FCFA"); }},
+      {"ventes.recus", [](const json::value& v) { EXPECT_EQ(v.at("encaissements").as_array().size(), 1u); }},
+      {"dashboard.page", [](const json::value&) {}},
+      {"rapports.page", [](const json::value&) {}}};
+  for (const auto& [commande, verifier] : lectures) {
+    stocker("encaissements", json::array{paiement});
+    stocker("finances", json::array{});
+    stocker("journalEncaissement", json::object{{"paiement", paiement}, {"operation", operation}});
+    verifier(appeler(commande));
+    EXPECT_EQ(texteStocke("journalEncaissement"), "") << commande;
+    EXPECT_EQ(lire(texteStocke("finances")).size(), 1u) << commande;
+    EXPECT_EQ(lire(texteStocke("encaissements")).size(), 1u) << commande;
+  }
+}
+
 }  // namespace
 }  // namespace kemora::test
