@@ -60,6 +60,16 @@ json::value encaisser(Noyau& n, const json::object& args) {
   const json::value* date = s.valeur("date");
   if (!date || !date->is_string() || !dateReelle(date->get_string()))
     return json::object{{"ok", false}, {"notice", "Date de paiement invalide"}, {"champ", "date"}};
+  // Money is received on a day that has come, and not before the sale it pays.
+  const std::string_view dateVente = texteChamp(*vente, "date");
+  if (std::string(date->get_string()) > dernierJourPermis(store.horloge()))
+    return json::object{
+        {"ok", false}, {"notice", "La date du paiement ne peut pas être dans le futur."}, {"champ", "date"}};
+  if (dateBienFormee(dateVente) && std::string_view(date->get_string()) < dateVente)
+    return json::object{{"ok", false},
+                        {"notice", "La date du paiement ne peut pas précéder celle de la vente (" +
+                                       afficherDate(dateVente) + ")."},
+                        {"champ", "date"}};
   const std::string mode(s.choix("mode", modes).get_string());
 
   const std::string t = store.maintenantIso();

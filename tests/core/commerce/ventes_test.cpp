@@ -392,6 +392,31 @@ TEST_F(Encaissements, UnJournalTrouveEstRejoueUneFois) {
             "Reprise en attente : redémarrez avant un autre paiement");
 }
 
+// A payment is dated on a day that has come (local or UTC) and not before its sale (14/06).
+TEST_F(Encaissements, DateDuPaiementNiFutureNiAvantLaVente) {
+  const char* const futur = "La date du paiement ne peut pas être dans le futur.";
+  const char* const avant = "La date du paiement ne peut pas précéder celle de la vente (14/06/2025).";
+  const struct {
+    const char *instant, *date, *notice;  // notice nullptr: accepted
+  } cas[] = {{"2025-06-14T10:00:00Z", "2026-03-01", futur},   {"2025-06-14T10:00:00Z", "2025-06-15", futur},
+             {"2025-06-14T10:00:00Z", "2025-06-13", avant},   {"2025-06-14T10:00:00Z", "2025-06-14", nullptr},
+             {"2025-06-14T23:30:00Z", "2025-06-16", futur},   {"2025-06-14T23:30:00Z", "2025-06-15", nullptr}};
+  std::size_t recus = 0;
+  for (const auto& c : cas) {
+    horloge.regler(*lireInstantIso(c.instant));
+    const json::object r = payer(1000, c.date);
+    if (c.notice) {
+      EXPECT_EQ(r.at("notice").as_string(), c.notice) << c.instant << " " << c.date;
+      EXPECT_EQ(r.at("champ").as_string(), "date");
+    } else {
+      ++recus;
+      EXPECT_TRUE(r.at("notice").as_string().ends_with("confirmé · 1\u202F000 FCFA")) << r.at("notice");
+    }
+    EXPECT_EQ(lire(texteStocke("encaissements")).size(), recus) << c.date;
+    EXPECT_EQ(lire(texteStocke("finances")).size(), recus) << c.date;
+  }
+}
+
 // A payment interrupted after its receipt: whichever page reads the receipts or the ledger
 // first sees the completed payment, not the ledger without its income.
 TEST_F(Encaissements, LeJournalEstRejoueAvantChaqueLecture) {
