@@ -1,12 +1,57 @@
-// Exact decimals: products, and rounding to the whole franc with halves upward.
+// Exact decimals: reading what a user types (every white space between groups of digits),
+// products, and rounding to the whole franc with halves upward.
 #include "core/store/decimal.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/registre/formulaire.hpp"
+
 namespace kemora {
 namespace {
+
+struct CasLecture {
+  const char* nom;
+  const char* texte;
+  std::optional<double> attendu;
+};
+
+class LectureDecimal : public ::testing::TestWithParam<CasLecture> {};
+
+// The same reading for decimalSaisi, the form fields and the exact decimal.
+TEST_P(LectureDecimal, chaqueEspaceSepareLesMilliers) {
+  const auto& c = GetParam();
+  const std::optional<Decimal> d = decimalDeTexte(c.texte);
+  EXPECT_EQ(d.has_value(), c.attendu.has_value());
+  if (d && c.attendu) EXPECT_EQ(enDouble(*d), *c.attendu);
+  EXPECT_EQ(decimalSaisi(c.texte), c.attendu);
+  const json::object formulaire{{"n", c.texte}};
+  EXPECT_EQ(nombreDuChamp(formulaire, "n"), c.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, LectureDecimal,
+    ::testing::Values(CasLecture{"espace", "1 250,5", 1250.5}, CasLecture{"insecable", "1\u00A0250,5", 1250.5},
+                      CasLecture{"fineInsecable", "1\u202F250,5", 1250.5}, CasLecture{"fine", "1\u2009250,5", 1250.5},
+                      CasLecture{"chiffre", "1\u2007250,5", 1250.5}, CasLecture{"ideographique", "1\u3000250,5", 1250.5},
+                      CasLecture{"tabulation", "1\t250,5", 1250.5}, CasLecture{"millions", "12\u202F345\u202F678", 12345678},
+                      CasLecture{"autour", "\u00A0 -1\u202F250.5\u202F", -1250.5},
+                      CasLecture{"moinsTypographique", "\u22122,5", -2.5}, CasLecture{"virgule", "0,47", 0.47},
+                      CasLecture{"sansEntier", ",5", 0.5}, CasLecture{"groupeDeDeux", "1 25", std::nullopt},
+                      CasLecture{"premierGroupeDeQuatre", "1250 000", std::nullopt},
+                      CasLecture{"espaceDansLaFraction", "1,250 5", std::nullopt},
+                      CasLecture{"deuxSeparateurs", "1.250,5", std::nullopt},
+                      CasLecture{"mot", "douze", std::nullopt},
+                      CasLecture{"espaceInconnu", "1\u200B250", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(LectureDecimal, unChampVideEstZeroPourUnNombreEtRienPourUnDecimal) {
+  EXPECT_FALSE(decimalSaisi("\u202F"));
+  EXPECT_FALSE(decimalSaisi("1e3"));
+  EXPECT_EQ(nombreDuChamp(json::object{{"n", "\u202F"}}, "n"), 0.0);
+  EXPECT_EQ(nombreDuChamp(json::object{{"n", "1e3"}}, "n"), 1000.0);
+}
 
 struct CasArrondi {
   const char *a, *b;
