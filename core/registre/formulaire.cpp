@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/store/decimal.hpp"
 #include "core/store/json_texte.hpp"
 
 namespace kemora {
@@ -26,9 +27,11 @@ std::optional<double> nombreDuChamp(const json::object& formulaire, std::string_
   }
   if (!v->is_string()) return std::nullopt;
   std::string_view t = v->get_string();
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+  while (const std::size_t n = longueurEspace(t)) t.remove_prefix(n);
   if (t.empty()) return 0.0;
+  // A number as the user wrote it ("1 250,5", any white space between groups), else as a number input writes it.
+  if (const std::optional<double> d = decimalSaisi(t)) return d;
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
   // Digits, one point, an exponent: what a number input produces; no comma, no hex, no "Infinity".
   for (char c : t)
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
@@ -41,27 +44,10 @@ std::optional<double> nombreDuChamp(const json::object& formulaire, std::string_
 }
 
 std::optional<double> decimalSaisi(std::string_view t) {
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-  std::string texte(t);
-  if (auto virgule = texte.find(','); virgule != std::string::npos) texte[virgule] = '.';
-  std::size_t i = (!texte.empty() && (texte[0] == '-' || texte[0] == '+')) ? 1 : 0;
-  std::size_t chiffres = 0, points = 0;
-  for (std::size_t j = i; j < texte.size(); ++j) {
-    if (std::isdigit(static_cast<unsigned char>(texte[j])))
-      ++chiffres;
-    else if (texte[j] == '.' && ++points == 1)
-      continue;
-    else
-      return std::nullopt;
-  }
-  if (chiffres == 0) return std::nullopt;
-  // from_chars: correctly rounded and blind to the process locale (a French locale reads "1.5" as 1).
-  double d = 0;
-  const char* debut = texte.data() + (texte[0] == '+' ? 1 : 0);
-  const auto [fin, erreur] = std::from_chars(debut, texte.data() + texte.size(), d);
-  if (erreur != std::errc() || fin != texte.data() + texte.size()) return std::nullopt;
-  return std::isfinite(d) ? std::optional(d) : std::nullopt;
+  const std::optional<Decimal> d = decimalDeTexte(t);
+  if (!d) return std::nullopt;
+  const double v = enDouble(*d);
+  return std::isfinite(v) ? std::optional(v) : std::nullopt;
 }
 
 std::optional<double> decimalDuChamp(const json::object& formulaire, std::string_view nom) {

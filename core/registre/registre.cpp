@@ -3,10 +3,26 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/registre/prealables.hpp"
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"
 
 namespace kemora {
+
+namespace {
+std::map<std::string, std::function<void(Noyau&)>, std::less<>>& prealables() {
+  static std::map<std::string, std::function<void(Noyau&)>, std::less<>> liste;
+  return liste;
+}
+}  // namespace
+
+void avantChaqueCommande(std::string nom, std::function<void(Noyau&)> travail) {
+  prealables().insert_or_assign(std::move(nom), std::move(travail));
+}
+
+void executerPrealables(Noyau& noyau) {
+  for (const auto& [nom, travail] : prealables()) travail(noyau);
+}
 
 void Registre::ajouter(std::string nom, Commande commande) {
   if (commandes_.contains(nom)) throw std::logic_error("Commande enregistrée deux fois : " + nom);
@@ -43,6 +59,7 @@ Reponse Registre::premierePartie(Noyau& noyau, std::string_view nom, std::string
   }
   try {
     noyau.store.rafraichir();
+    executerPrealables(noyau);
     if (it->second.differee) {
       *travail = it->second.differee(noyau, arguments);
       return {true, {}};
@@ -60,6 +77,7 @@ Reponse Registre::dernierePartie(Noyau& noyau, const TravailDiffere& travail) {
     Finition finition = travail(abandon_);
     std::lock_guard verrou(unSeul_);
     noyau.store.rafraichir();
+    executerPrealables(noyau);
     return {true, texteJson(finition(noyau))};
   } catch (const Refus& r) {
     return {false, r.what()};

@@ -13,10 +13,33 @@ json::array choixStatuts(std::span<const StatutTeinte> liste) {
   return a;
 }
 
+namespace {
+// Trimmed, French lower case, the accents of the Latin letters dropped: "À vérifier" and
+// " a VERIFIER" fold to the same text.
+std::string repli(std::string_view t) {
+  const std::string m = minusculesFr(sansEspaces(t));
+  static constexpr std::string_view bases = "aaaaaa-ceeeeiiii-nooooo-ouuuuy-y";  // U+00E0 … U+00FF
+  std::string r;
+  r.reserve(m.size());
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    const auto c = static_cast<unsigned char>(m[i]);
+    const auto suivant = i + 1 < m.size() ? static_cast<unsigned char>(m[i + 1]) : 0u;
+    const char base = c == 0xC3 && suivant >= 0xA0 ? bases[suivant - 0xA0] : '\0';
+    if (base >= 'a' && base <= 'z') {
+      r += base;
+      ++i;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+}  // namespace
+
 bool memeStatut(std::string_view stocke, std::string_view attendu) {
   // Most stored statuses are written as the list has them: no folding needed.
   if (stocke == attendu) return true;
-  return minusculesFr(sansEspaces(stocke)) == minusculesFr(sansEspaces(attendu));
+  return repli(stocke) == repli(attendu);
 }
 
 std::optional<std::string_view> statutDeLaListe(const json::object& fiche, std::string_view champ,

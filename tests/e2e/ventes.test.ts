@@ -61,6 +61,22 @@ describe('ventes et encaissements', () => {
     expect(stocks.lignes[0].quantite).toContain('7,5');
   });
 
+  it('montre les totaux de 0,47 kg à 2 150 FCFA avec TVA arrondis sur la valeur exacte, comme la vente enregistrée', async () => {
+    await commande(serveur, 'fiscalite.ajouterTaxe', { nom: 'TVA', taux: '19' });
+    await page.getByRole('button', { name: '+ Vendre un produit' }).click();
+    const d = page.getByRole('dialog', { name: 'Vente de produit' });
+    await d.getByLabel('Client').fill('Marché de Say');
+    await d.getByLabel('Quantité').fill('0,47');
+    await d.getByLabel('Prix unitaire (FCFA)').fill('2\u00a0150');
+    await d.getByLabel('TVA — 19 %').check();
+    // 0,47 × 2 150 = 1 010,5 exactly: HT 1 011, TVA 192, TTC 1 203.
+    await expect.poll(() => d.locator('output').first().textContent()).toBe('1\u202f011 FCFA');
+    await expect.poll(() => d.locator('output').last().textContent()).toBe('1\u202f203 FCFA');
+    await d.getByRole('button', { name: 'Valider la vente et sortir du stock' }).click();
+    await expect.poll(notice).toContain('Vente VTE-0003 enregistrée');
+    expect(await lignes().first().textContent()).toContain('1\u202f203 FCFA');
+  });
+
   it('encaisse la vente en deux versements et trouve la recette protégée', async () => {
     const vivants = lignes().filter({ hasText: 'VTE-0001' });
     await vivants.getByRole('button', { name: '+ Encaisser' }).click();

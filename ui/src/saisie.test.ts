@@ -19,7 +19,21 @@ describe('lireNombre', () => {
     expect(lireNombre(texte)).toBe(attendu);
   });
 
-  it.each(['', '  ', '1,2,3', '1.2.3', '12a', 'a12', '1 5', '15 00', '1,5 0', '1e3', '0x1A', 'Infinity', '-', ',', '--1', '1,2.3'])(
+  // A number the application wrote, or a French keyboard typed, reads back whatever space groups its digits.
+  it.each([
+    ['espace', ' '],
+    ['insécable U+00A0', '\u00a0'],
+    ['fine insécable U+202F', '\u202f'],
+    ['fine U+2009', '\u2009'],
+    ['tabulaire U+2007', '\u2007'],
+    ['idéographique U+3000', '\u3000'],
+    ['tabulation', '\t'],
+  ])('1 250,5 groupé par %s → 1250.5', (_nom, espace) => {
+    expect(lireNombre(`1${espace}250,5`)).toBe(1250.5);
+    expect(nombreAEnvoyer(`${espace}1${espace}250,5${espace}`)).toBe('1250.5');
+  });
+
+  it.each(['', '  ', '1\u200b250', '1,2,3', '1.2.3', '12a', 'a12', '1 5', '15 00', '1,5 0', '1e3', '0x1A', 'Infinity', '-', ',', '--1', '1,2.3'])(
     '%j est illisible',
     (texte) => {
       expect(lireNombre(texte)).toBeNull();

@@ -32,9 +32,9 @@ std::string_view categorieFinance(std::string_view nature) {
   return nature;  // "Matériel", "Autre"
 }
 
+// A short text of the form, trimmed and within the short texts' cap; absent reads as empty.
 std::string texteOuVide(const Saisie& s, std::string_view champ) {
-  const json::value* v = s.valeur(champ);
-  return v && v->is_string() ? std::string(sansEspaces(v->get_string())) : std::string();
+  return std::string(s.texte(champ, Espaces::Retires).get_string());
 }
 
 // The form's checks that need no other table; the linked records are built with the code.

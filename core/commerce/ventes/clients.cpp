@@ -15,8 +15,9 @@ namespace kemora::ventes {
 
 namespace {
 
+// Read as a note (the widest text kind), then held to the field's own cap with its own notice.
 std::string borne(const Saisie& s, std::string_view champ, std::size_t longueur, std::string_view notice) {
-  std::string t(s.texte(champ, Espaces::Retires).get_string());
+  std::string t(s.note(champ, Espaces::Retires).get_string());
   if (nombreDeCaracteres(t) > longueur) throw RefusFormulaire(std::string(champ), std::string(notice));
   return t;
 }

@@ -5,6 +5,7 @@
 #include "core/commerce/ventes/fiscalite.hpp"
 #include "core/commerce/ventes/ventes.hpp"
 #include "core/registre/arguments.hpp"
+#include "core/registre/prealables.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -59,6 +60,16 @@ json::value encaisser(Noyau& n, const json::object& args) {
   const json::value* date = s.valeur("date");
   if (!date || !date->is_string() || !dateReelle(date->get_string()))
     return json::object{{"ok", false}, {"notice", "Date de paiement invalide"}, {"champ", "date"}};
+  // Money is received on a day that has come, and not before the sale it pays.
+  const std::string_view dateVente = texteChamp(*vente, "date");
+  if (std::string(date->get_string()) > dernierJourPermis(store.horloge()))
+    return json::object{
+        {"ok", false}, {"notice", "La date du paiement ne peut pas être dans le futur."}, {"champ", "date"}};
+  if (dateBienFormee(dateVente) && std::string_view(date->get_string()) < dateVente)
+    return json::object{{"ok", false},
+                        {"notice", "La date du paiement ne peut pas précéder celle de la vente (" +
+                                       afficherDate(dateVente) + ")."},
+                        {"champ", "date"}};
   const std::string mode(s.choix("mode", modes).get_string());
 
   const std::string t = store.maintenantIso();
@@ -127,6 +138,15 @@ std::optional<std::string> reprendreJournalEncaissement(Store& store) {
   return std::nullopt;
 }
 
-void enregistrerCommandesEncaissements(Registre& registre) { registre.ajouter("ventes.encaisser", encaisser); }
+void enregistrerCommandesEncaissements(Registre& registre) {
+  registre.ajouter("ventes.encaisser", encaisser);
+  // Every reading of the receipts or the ledger (pages, alerts, reports, documents) sees the
+  // payment an interrupted write left in the journal; one that cannot be replayed stays for
+  // the start, which says why, and for the payment, which is refused.
+  // The journal's absence is read from the kept tables: no file read on every command.
+  avantChaqueCommande("ventes.journalEncaissement", [](Noyau& n) {
+    if (!n.store.lireObjet(cle("journalEncaissement")).empty()) reprendreJournalEncaissement(n.store);
+  });
+}
 
 }  // namespace kemora::ventes

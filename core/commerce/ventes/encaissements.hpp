@@ -21,7 +21,7 @@ std::optional<std::string> reprendreJournalEncaissement(Store& store);
 // The receipts a sale's payment state counts: objects with text ids and a whole amount above 0.
 bool encaissementValide(const boost::json::object& e);
 
-// "ventes.encaisser" {venteId, montant, date, mode, page?}.
+// "ventes.encaisser" {venteId, montant, date, mode, page?}; the journal replayed before every command.
 void enregistrerCommandesEncaissements(Registre& registre);
 
 }  // namespace kemora::ventes

@@ -64,21 +64,41 @@ json::object enObjet(const ParametresFiscaux& p) {
   return json::object{{"pays", p.pays}, {"identifiantFiscal", p.identifiantFiscal}, {"taxes", std::move(taxes)}};
 }
 
-json::object calculerFiscalite(double montant, const ParametresFiscaux& p, std::span<const std::string> cochees) {
-  const double ht = arrondiDemiHaut(montant);
-  double ttc = ht;
+std::optional<json::object> calculerFiscalite(const Decimal& montant, const ParametresFiscaux& p,
+                                              std::span<const std::string> cochees) {
+  const std::optional<std::int64_t> ht = entierDemiHaut(montant);
+  if (!ht) return std::nullopt;
+  const std::optional<Decimal> exact = decimalDeNombre(static_cast<double>(*ht));
+  std::int64_t ttc = *ht;
   json::array taxes;
   for (const auto& t : p.taxes) {
     if (std::find(cochees.begin(), cochees.end(), t.id) == cochees.end()) continue;
-    const double m = arrondiDemiHaut(ht * t.taux / 100);
-    ttc += m;
-    taxes.push_back(json::object{{"nom", t.nom}, {"taux", t.taux}, {"montant", m}});
+    const std::optional<std::int64_t> m = entierDemiHaut(centieme(produit(*exact, *decimalDeNombre(t.taux))));
+    if (!m || *m > static_cast<std::int64_t>(entierSurMaximum) - ttc) return std::nullopt;
+    ttc += *m;
+    taxes.push_back(json::object{{"nom", t.nom}, {"taux", t.taux}, {"montant", *m}});
   }
   return json::object{{"pays", p.pays},
                       {"identifiantFiscal", p.identifiantFiscal},
-                      {"ht", ht},
+                      {"ht", *ht},
                       {"taxes", std::move(taxes)},
                       {"ttc", ttc}};
+}
+
+namespace {
+// A field as the exact decimal it was typed (a JSON number: its shortest text).
+std::optional<Decimal> decimalExact(const Saisie& s, std::string_view champ) {
+  const json::value* v = s.valeur(champ);
+  if (!v) return std::nullopt;
+  if (v->is_number()) return decimalDeNombre(v->to_number<double>());
+  return v->is_string() ? decimalDeTexte(v->get_string()) : std::nullopt;
+}
+}  // namespace
+
+std::optional<Decimal> montantDuFormulaire(const Saisie& s) {
+  const std::optional<Decimal> quantite = decimalExact(s, "quantite"), prix = decimalExact(s, "prixUnitaire");
+  if (!quantite || !prix) return std::nullopt;
+  return produit(*quantite, *prix);
 }
 
 void enregistrerCommandesFiscalite(Registre& registre) {

@@ -3,12 +3,15 @@
 #include <boost/json.hpp>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/saisie.hpp"
+#include "core/store/decimal.hpp"
 #include "core/store/store.hpp"
 
 namespace kemora::ventes {
@@ -33,9 +36,13 @@ struct ParametresFiscaux {
 ParametresFiscaux lireParametresFiscaux(Store& store);
 boost::json::object enObjet(const ParametresFiscaux& p);
 
-// {pays, identifiantFiscal, ht, taxes: [{nom, taux, montant}], ttc}: the amount and each ticked
-// tax rounded to the whole franc, halves upward, in the settings' order.
-boost::json::object calculerFiscalite(double montant, const ParametresFiscaux& p, std::span<const std::string> cochees);
+// {pays, identifiantFiscal, ht, taxes: [{nom, taux, montant}], ttc}: the exact amount and each
+// ticked tax (exact ht × rate) rounded to the whole franc, halves upward, in the settings' order.
+// Nothing when an amount is beyond the largest safe whole number.
+std::optional<boost::json::object> calculerFiscalite(const Decimal& montant, const ParametresFiscaux& p,
+                                                     std::span<const std::string> cochees);
+// quantite × prixUnitaire of a form, exact as typed; nothing when either is not a number.
+std::optional<Decimal> montantDuFormulaire(const Saisie& s);
 
 // Largest whole number a JavaScript number holds exactly: amounts beyond it are refused.
 inline constexpr double entierSurMaximum = 9007199254740991.0;

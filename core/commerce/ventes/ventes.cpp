@@ -39,13 +39,13 @@ std::vector<std::string> taxesCochees(const json::object& formulaire) {
   return ids;
 }
 
-json::object ventilation(double montant, Store& store, const json::object& formulaire) {
-  json::object fiscal = calculerFiscalite(montant, lireParametresFiscaux(store), taxesCochees(formulaire));
-  const double ht = fiscal.at("ht").to_number<double>(), ttc = fiscal.at("ttc").to_number<double>();
-  if (!std::isfinite(ht) || !std::isfinite(ttc) || std::fabs(ht) > entierSurMaximum || ttc > entierSurMaximum ||
-      ttc < 0)
+json::object ventilation(const Saisie& s, Store& store, const json::object& formulaire) {
+  const std::optional<Decimal> montant = montantDuFormulaire(s);
+  std::optional<json::object> fiscal =
+      montant ? calculerFiscalite(*montant, lireParametresFiscaux(store), taxesCochees(formulaire)) : std::nullopt;
+  if (!fiscal || fiscal->at("ht").to_number<double>() < 0 || fiscal->at("ttc").to_number<double>() < 0)
     throw RefusFormulaire("prixUnitaire", std::string(noticeFiscal));
-  return fiscal;
+  return std::move(*fiscal);
 }
 
 json::object controler(Store& store, const json::object& formulaire, const json::object*, bool) {
@@ -71,11 +71,11 @@ json::object controler(Store& store, const json::object& formulaire, const json:
     const std::string code(texteChamp(*lot, "code"));
     if (!quantite || *quantite != std::floor(*quantite) || *quantite < 1 || *quantite > disponible)
       throw RefusFormulaire("quantite", "Vente refusée : " + entier(disponible) + " poisson(s) disponible(s) dans " + code);
-    if (const std::string fin = finDelaiAttente(*ctx, *lot, dateDuJour(store.horloge())); !fin.empty())
+    if (const std::string fin = finDelaiAttente(*ctx, *lot, jourDuDelaiDAttente(store.horloge())); !fin.empty())
       throw RefusFormulaire("lotId", "Vente refusée : délai d'attente sanitaire du lot " + code + " jusqu'au " +
                                          afficherDate(fin));
     const std::string_view espece = texteChamp(*lot, "espece");
-    json::object fiscal = ventilation(*quantite * *prix, store, formulaire);
+    json::object fiscal = ventilation(s, store, formulaire);
     vente["stockId"] = "";
     vente["stockCode"] = "";
     vente["lotId"] = lotId;
@@ -95,7 +95,7 @@ json::object controler(Store& store, const json::object& formulaire, const json:
   const std::optional<double> stocke = article ? stocks::quantiteStockee(*article) : std::nullopt;
   if (!article || !quantite || !std::isfinite(*quantite) || *quantite <= 0 || !stocke || *quantite > *stocke)
     throw RefusFormulaire(article ? "quantite" : "stockId", std::string(noticeProduit));
-  json::object fiscal = ventilation(*quantite * *prix, store, formulaire);
+  json::object fiscal = ventilation(s, store, formulaire);
   vente["stockId"] = texteChamp(*article, "id");
   vente["stockCode"] = texteChamp(*article, "code");
   vente["produit"] = texteChamp(*article, "produit");
@@ -135,6 +135,8 @@ std::string notice(Store& store, const json::object& vente, bool) {
 }
 
 }  // namespace
+
+std::string jourDuDelaiDAttente(const Horloge& horloge) { return std::min(dateDuJour(horloge), dateDuJourUtc(horloge)); }
 
 std::string_view natureDe(const json::object& vente) {
   const std::string_view n = texteChamp(vente, "nature");
@@ -192,11 +194,13 @@ void enregistrerCommandes(Registre& registre) {
   // The dialog's two read-only totals, as the sale will compute them.
   registre.ajouter("ventes.totaux", [](Noyau& n, const json::object& args) -> json::value {
     const Saisie s(args);
-    const double montant = s.decimal("quantite").value_or(0) * s.decimal("prixUnitaire").value_or(0);
-    const json::object f =
-        calculerFiscalite(std::isfinite(montant) ? montant : 0, lireParametresFiscaux(n.store), taxesCochees(args));
-    return json::object{{"ht", afficherNombre(f.at("ht").to_number<double>(), 0) + " FCFA"},
-                        {"ttc", afficherNombre(f.at("ttc").to_number<double>(), 0) + " FCFA"}};
+    const std::optional<Decimal> montant = montantDuFormulaire(s);
+    const std::optional<json::object> f = calculerFiscalite(montant ? *montant : Decimal{},
+                                                            lireParametresFiscaux(n.store), taxesCochees(args));
+    const auto franc = [&](std::string_view champ) {
+      return f ? afficherNombre(f->at(champ).to_number<double>(), 0) + " FCFA" : std::string("—");
+    };
+    return json::object{{"ht", franc("ht")}, {"ttc", franc("ttc")}};
   });
 }
 

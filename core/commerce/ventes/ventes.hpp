@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/registre/registre.hpp"
@@ -20,6 +21,11 @@ inline constexpr std::array<std::string_view, 4> paiements{"Espèces", "Mobile M
 std::string_view natureDe(const boost::json::object& vente);
 // "VTE-" and 1 + the largest number after the last hyphen of the codes (not a number: 0).
 std::string prochainCodeApresTiret(const boost::json::array& table, std::string_view prefixe);
+
+// The day a withdrawal period is checked against: the earlier of the local and UTC dates, so a
+// period that ends on a day still holds while it is that day on either calendar (between local
+// midnight and UTC midnight in Niamey).
+std::string jourDuDelaiDAttente(const Horloge& horloge);
 
 // Sales page: rows with what was received, the four cards, the first window of receipts.
 boost::json::object vue(Store& store);

@@ -91,7 +91,7 @@ json::object fenetreRecus(Store& store, std::size_t debut) {
 json::object choixDialogue(Store& store) {
   const auto ctx = contexteProduction(store);
   std::string lotPreselection, articlePreselection;
-  json::array lots = lotsVendables(*ctx, dateDuJour(store.horloge()), lotPreselection);
+  json::array lots = lotsVendables(*ctx, jourDuDelaiDAttente(store.horloge()), lotPreselection);
   json::array articles = articlesVendables(*store.lireTable(cle("stocks")), articlePreselection);
   json::array clients;
   for (const auto& v : *store.lireTable(cle("clients"))) clients.emplace_back(texteChamp(v.get_object(), "nom"));

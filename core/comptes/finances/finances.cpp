@@ -21,7 +21,10 @@ json::object controler(Store& store, const json::object& formulaire, const json:
   const Saisie s(formulaire, modele, stocke);
   json::object fiche;
   fiche["type"] = s.choix("type", types);
-  fiche["dateOperation"] = s.date("dateOperation", "Indiquez une date d’opération valide.");
+  const std::string date = s.date("dateOperation", "Indiquez une date d’opération valide.");
+  if (date > dernierJourPermis(store.horloge()))
+    throw RefusFormulaire("dateOperation", "La date de l’opération ne peut pas être dans le futur.");
+  fiche["dateOperation"] = date;
   // The wording is stored as typed; only its trimmed text must not be empty.
   fiche["libelle"] = s.texte("libelle");
   const double montant = s.nombre("montant").value_or(0);

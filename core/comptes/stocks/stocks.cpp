@@ -61,10 +61,11 @@ std::string mouvement(Store& store, const json::object& article, const json::obj
   const Saisie s(args);
   const json::value type = s.choix("type", typesMouvement);
   const std::optional<double> q = s.decimal("quantite");
-  const std::string_view motif = s.texteExact("motif", noticeMotifManquant);
+  s.texteExact("motif", noticeMotifManquant);
+  const json::value motif = s.texte("motif");
   mouvementStock(store, commit, article,
                  {.type = type.get_string(), .quantite = q.value_or(std::numeric_limits<double>::quiet_NaN()),
-                  .motif = motif});
+                  .motif = motif.get_string()});
   return "Mouvement enregistré";
 }
 

@@ -19,25 +19,25 @@ enum class Source { Qualite, Logistique, Transformation };
 struct RegleStatut {
   Source source;
   std::string_view champ;
-  std::array<std::string_view, 2> statuts;  // matched as every page matches statuses
+  std::string_view statut;  // matched as every page matches statuses (case, accents, spaces)
   std::string_view id, priorite, domaine, titre, avantExplication, apresExplication, recommandation;
 };
 
 constexpr std::array<RegleStatut, 5> reglesStatut{{
-    {Source::Qualite, "resultat", {"non conforme", ""}, "qualite-nc", "Urgent", "Qualité", " contrôle(s) non conforme(s)",
+    {Source::Qualite, "resultat", "Non conforme", "qualite-nc", "Urgent", "Qualité", " contrôle(s) non conforme(s)",
      "Le champ « résultat » indique « Non conforme » pour ", " contrôle(s).",
      "Vérifier les contrôles concernés, documenter les actions correctives et appliquer les procédures qualité en "
      "vigueur."},
-    {Source::Qualite, "resultat", {"à vérifier", "a verifier"}, "qualite-verif", "Attention", "Qualité",
+    {Source::Qualite, "resultat", "À vérifier", "qualite-verif", "Attention", "Qualité",
      " contrôle(s) à vérifier", "", " contrôle(s) présentent le résultat « À vérifier ».",
      "Examiner les contrôles en attente et compléter leur évaluation avant toute décision de conformité."},
-    {Source::Logistique, "statut", {"planifiée", ""}, "log-plan", "Attention", "Logistique", " livraison(s) planifiée(s)",
+    {Source::Logistique, "statut", "Planifiée", "log-plan", "Attention", "Logistique", " livraison(s) planifiée(s)",
      "", " livraison(s) portent le statut « Planifiée ».",
      "Confirmer les dates, les quantités, les destinataires et les moyens de transport avant expédition."},
-    {Source::Logistique, "statut", {"en cours", ""}, "log-cours", "Information", "Logistique", " livraison(s) en cours", "",
+    {Source::Logistique, "statut", "En cours", "log-cours", "Information", "Logistique", " livraison(s) en cours", "",
      " livraison(s) portent le statut « En cours ».",
      "Suivre leur réception et enregistrer le statut final dès confirmation."},
-    {Source::Transformation, "statut", {"en cours", ""}, "trans-cours", "Attention", "Transformation", " lot(s) en cours",
+    {Source::Transformation, "statut", "En cours", "trans-cours", "Attention", "Transformation", " lot(s) en cours",
      "", " lot(s) de transformation ne sont pas encore terminés.",
      "Vérifier les étapes de production, la traçabilité et les quantités avant clôture des lots."},
 }};
@@ -53,9 +53,7 @@ std::vector<Conseil> calculerConseils(const boost::json::array& qualite, const b
     const json::array& lignes = regle.source == Source::Qualite      ? qualite
                                 : regle.source == Source::Logistique ? logistique
                                                                      : transformation;
-    std::size_t n = 0;
-    for (std::string_view statut : regle.statuts)
-      if (!statut.empty()) n += compterStatut(lignes, regle.champ, statut);
+    const std::size_t n = compterStatut(lignes, regle.champ, regle.statut);
     if (n == 0) continue;
     const std::string t = std::to_string(n);
     ajouter({std::string(regle.id), std::string(regle.priorite), std::string(regle.domaine), t + std::string(regle.titre),

@@ -42,7 +42,9 @@ json::object vue(Store& store) {
   const ContexteProduction& ctx = *contexte;
   const std::string jourUtc = dateDuJourUtc(store.horloge());
   const std::string jourLocal = dateDuJour(store.horloge());
-  const std::string depuis30 = ajouterJours(jourUtc, -30), depuisHier = ajouterJours(jourUtc, -1);
+  const std::string depuisHier = ajouterJours(jourUtc, -1);
+  // The 30-day figures count the days of the feeds' autonomy beside them.
+  const TrenteJours trenteDerniers = trenteJours(jourLocal);
   const Fiches rations = fiches(*ctx.tables().distributions);
 
   // Rations, stored order; the 30-day card.
@@ -52,7 +54,7 @@ json::object vue(Store& store) {
   std::size_t n30 = 0;
   for (const json::object* r : rations) {
     const std::string_view date = texteChamp(*r, "date");
-    if (date >= depuis30) {
+    if (trenteDerniers.contient(date)) {
       kg30 += quantiteEnKg(r->if_contains("quantite"), texteChamp(*r, "unite"));
       ++n30;
     }
@@ -129,7 +131,7 @@ json::object vue(Store& store) {
       const double kg = quantiteEnKg(r->if_contains("quantite"), texteChamp(*r, "unite"));
       const std::string_view date = texteChamp(*r, "date");
       if (date >= depuisHier) recent += kg;
-      if (date >= depuis30) trente += kg;
+      if (trenteDerniers.contient(date)) trente += kg;
     }
     const std::optional<double> ic = indiceDeConversion(ctx, lot, etat);
     const std::string code(texteChamp(lot, "code")), nom(texteChamp(lot, "nom"));

@@ -19,13 +19,16 @@ double tauxDeRationnement(double w) {
 
 double rationConseillee(const EtatLot& etat) { return etat.biomasse * tauxDeRationnement(etat.poidsMoyen) / 100; }
 
+TrenteJours trenteJours(std::string_view aujourdhui) {
+  return {ajouterJours(aujourdhui, -(joursAutonomie - 1)), std::string(aujourdhui)};
+}
+
 double consommationParJour(std::string_view stockId, const Fiches& rations, std::string_view aujourdhui) {
-  const std::string debut = ajouterJours(aujourdhui, -(joursAutonomie - 1));
+  const TrenteJours jours = trenteJours(aujourdhui);
   double total = 0;
   for (const auto* r : rations) {
     if (texteChamp(*r, "stockId") != stockId) continue;
-    const std::string_view date = texteChamp(*r, "date");
-    if (dateBienFormee(date) && date >= debut && date <= aujourdhui) total += nombreChamp(*r, "quantite");
+    if (jours.contient(texteChamp(*r, "date"))) total += nombreChamp(*r, "quantite");
   }
   return total / joursAutonomie;
 }

@@ -5,10 +5,12 @@
 #include <boost/json.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/production/figures/contexte.hpp"
 #include "core/production/figures/etat_lot.hpp"
+#include "core/store/dates.hpp"
 
 namespace kemora {
 
@@ -20,6 +22,12 @@ double rationConseillee(const EtatLot& etat);
 
 // Days of autonomy fall on the 30 local calendar days ending today: today − 29 … today.
 inline constexpr int joursAutonomie = 30;
+// Those 30 days, for every figure "over 30 days" of the feeding page.
+struct TrenteJours {
+  std::string debut, fin;
+  bool contient(std::string_view date) const { return dateBienFormee(date) && date >= debut && date <= fin; }
+};
+TrenteJours trenteJours(std::string_view aujourdhui);
 // Consumption per day of a feed: the quantities (in the article's own unit) of the rations dated
 // in those 30 days, divided by 30. The rations given may be all of them or the article's own:
 // only those whose stockId is the article's count.

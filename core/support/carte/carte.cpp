@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include "core/registre/arguments.hpp"
+#include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
@@ -142,7 +143,7 @@ json::value importerFond(Noyau& noyau, const json::object& args) {
     throw Refus("Fichier trop volumineux (12 Mo maximum). Utiliser un GeoJSON simplifié.");
   ResultatFond r = lireFond(contenu);
   if (!r.objets) throw Refus(r.erreur);
-  const std::string nom(texteArgument(args, "nom"));
+  const std::string nom(Saisie(args).texte("nom", Espaces::Retires).get_string());
   const std::string cle = nouvelleCle(noyau.store);
   const json::object pack{{"name", nom}, {"features", std::move(*r.objets)}};
   if (!noyau.store.support().ecrireFond(cle, nom, texteJson(pack))) throw Refus("Import impossible.");

@@ -37,8 +37,25 @@ bool geometrieDessinable(const json::value& objet) {
   return !pointsDeGeometrie(*g).empty();
 }
 
+// The reader's fault in plain French: the user sees it in a French page, never the library's English.
 std::string messageJsonIllisible(const boost::system::error_code& ec) {
-  return "Fichier JSON illisible : " + ec.message() + ".";
+  using E = json::error;
+  std::string_view cause = "le contenu n’est pas du JSON valide";
+  if (ec == E::incomplete)
+    cause = "le fichier s’arrête avant la fin des données (fichier incomplet ou tronqué)";
+  else if (ec == E::extra_data)
+    cause = "du texte suit la fin des données JSON";
+  else if (ec == E::syntax || ec == E::expected_hex_digit || ec == E::expected_utf16_escape ||
+           ec == E::illegal_leading_surrogate || ec == E::illegal_trailing_surrogate)
+    cause = "erreur de syntaxe (caractère inattendu)";
+  else if (ec == E::exponent_overflow)
+    cause = "un nombre est trop grand";
+  else if (ec == E::too_deep)
+    cause = "les données sont trop imbriquées";
+  else if (ec == E::object_too_large || ec == E::array_too_large || ec == E::key_too_large ||
+           ec == E::string_too_large)
+    cause = "un élément est trop volumineux";
+  return "Fichier JSON illisible : " + std::string(cause) + ".";
 }
 
 }  // namespace

@@ -15,9 +15,10 @@ json::array lire(const std::string& texte) {
   return v.is_array() ? v.get_array() : json::array{};
 }
 
+// Quantity and price as typed; HT and every tax rounded on the exact decimal value.
 struct CasFiscal {
   const char* nom;
-  double montant;
+  const char *quantite, *prix;
   std::vector<std::string> cochees;
   double ht, ttc;
   std::vector<double> taxes;
@@ -25,27 +26,47 @@ struct CasFiscal {
 
 class Fiscalite : public ::testing::TestWithParam<CasFiscal> {};
 
-TEST_P(Fiscalite, ArrondiAuFrancDemiVersLeHaut) {
+TEST_P(Fiscalite, ArrondiAuFrancDemiVersLeHautSurLaValeurExacte) {
   const auto& c = GetParam();
   ventes::ParametresFiscaux p;
-  p.taxes = {{"tva", "TVA", 19}, {"loc", "Taxe locale", 1}};
-  const json::object f = ventes::calculerFiscalite(c.montant, p, c.cochees);
-  EXPECT_EQ(f.at("ht").to_number<double>(), c.ht);
-  EXPECT_EQ(f.at("ttc").to_number<double>(), c.ttc);
-  ASSERT_EQ(f.at("taxes").as_array().size(), c.taxes.size());
+  p.taxes = {{"tva", "TVA", 19}, {"loc", "Taxe locale", 1}, {"com", "Taxe communale", 0.35}};
+  const std::optional<Decimal> q = decimalDeTexte(c.quantite), prix = decimalDeTexte(c.prix);
+  ASSERT_TRUE(q && prix);
+  const std::optional<json::object> f = ventes::calculerFiscalite(produit(*q, *prix), p, c.cochees);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->at("ht").to_number<double>(), c.ht);
+  EXPECT_EQ(f->at("ttc").to_number<double>(), c.ttc);
+  ASSERT_EQ(f->at("taxes").as_array().size(), c.taxes.size());
   for (std::size_t i = 0; i < c.taxes.size(); ++i)
-    EXPECT_EQ(f.at("taxes").at(i).at("montant").to_number<double>(), c.taxes[i]);
-  EXPECT_EQ(f.at("pays").as_string(), "Niger");
+    EXPECT_EQ(f->at("taxes").at(i).at("montant").to_number<double>(), c.taxes[i]);
+  EXPECT_EQ(f->at("pays").as_string(), "Niger");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, Fiscalite,
-    ::testing::Values(CasFiscal{"uneTaxe", 3 * 1250, {"tva"}, 3750, 4463, {713}},
-                      CasFiscal{"deuxTaxes", 3 * 1250, {"loc", "tva"}, 3750, 4501, {713, 38}},
-                      CasFiscal{"demiFranc", 2.5 * 1001, {}, 2503, 2503, {}},
-                      CasFiscal{"aucuneTaxe", 3750, {}, 3750, 3750, {}},
-                      CasFiscal{"taxeInconnue", 1000, {"autre"}, 1000, 1000, {}}),
+    ::testing::Values(CasFiscal{"uneTaxe", "3", "1250", {"tva"}, 3750, 4463, {713}},
+                      CasFiscal{"deuxTaxes", "3", "1250", {"loc", "tva"}, 3750, 4501, {713, 38}},
+                      // 0,47 × 2 150 is exactly 1 010,5: HT 1 011, TVA 192,09 → 192.
+                      CasFiscal{"demiFrancExact", "0,47", "2 150", {"tva"}, 1011, 1203, {192}},
+                      CasFiscal{"justeSousLeDemi", "0,4699", "2150", {}, 1010, 1010, {}},
+                      CasFiscal{"justeAuDessusDuDemi", "0,47", "2150,01", {}, 1011, 1011, {}},
+                      CasFiscal{"demiFranc", "2,5", "1001", {}, 2503, 2503, {}},
+                      // 0,35 % of 11 000 is exactly 38,5.
+                      CasFiscal{"taxeDemiFrancExact", "1", "11000", {"com"}, 11000, 11039, {39}},
+                      CasFiscal{"taxeSousLeDemi", "1", "10999", {"com"}, 10999, 11037, {38}},
+                      CasFiscal{"taxeDemiFrancTva", "1", "1050", {"tva"}, 1050, 1250, {200}},
+                      CasFiscal{"aucuneTaxe", "3750", "1", {}, 3750, 3750, {}},
+                      CasFiscal{"taxeInconnue", "1000", "1", {"autre"}, 1000, 1000, {}}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(FiscaliteLimite, auDelaDuPlusGrandEntierSurRienNestCalcule) {
+  ventes::ParametresFiscaux p;
+  p.taxes = {{"tva", "TVA", 19}};
+  EXPECT_TRUE(ventes::calculerFiscalite(*decimalDeTexte("9007199254740991"), p, {}));
+  EXPECT_FALSE(ventes::calculerFiscalite(*decimalDeTexte("9007199254740992"), p, {}));
+  const std::vector<std::string> tva{"tva"};
+  EXPECT_FALSE(ventes::calculerFiscalite(*decimalDeTexte("9007199254740991"), p, tva));
+}
 
 class Ventes : public AvecFerme {
  public:
@@ -136,6 +157,36 @@ TEST_F(Ventes, DelaiDAttenteSanitaire) {
   EXPECT_EQ(choix.at("nouveau").at("lotId").as_string(), "");
 }
 
+// A period ending on 14/06 still runs while it is the 14th on either calendar: Niamey is
+// UTC+1, so from 23:00 to 24:00 UTC the local date is already the 15th.
+TEST_F(Ventes, DelaiDAttenteSurLesDeuxCalendriers) {
+  stocker("sante", json::array{json::object{{"id", "h1"}, {"code", "SAN-0001"}, {"lotId", lotId}, {"cible", "Lot"},
+                                            {"statut", "Réalisé"}, {"date", "2025-06-10"}, {"delaiAttenteJours", 4}}});
+  const struct {
+    const char* instant;
+    bool enCours;
+  } cas[] = {{"2025-06-14T22:59:00Z", true},   // 23:59 local, the 14th on both calendars
+             {"2025-06-14T23:00:00Z", true},   // 00:00 local the 15th, still the 14th in UTC
+             {"2025-06-14T23:59:59Z", true},
+             {"2025-06-15T00:00:00Z", false},  // the 15th on both calendars
+             {"2025-06-15T09:00:00Z", false}};
+  for (const auto& c : cas) {
+    horloge.regler(*lireInstantIso(c.instant));
+    const json::value choix = appeler("ventes.choix");
+    const json::value& option = choix.at("options").at("lotId").at(0);
+    EXPECT_EQ(option.at("desactive").as_bool(), c.enCours) << c.instant;
+    EXPECT_EQ(option.at("libelle").as_string().ends_with(" — délai d’attente jusqu’au 14/06/2025"), c.enCours)
+        << c.instant;
+    EXPECT_EQ(choix.at("nouveau").at("lotId").as_string(), c.enCours ? "" : lotId) << c.instant;
+    const json::object r = soumettre("ventes.enregistrer", {{"fiche", vivants(1)}});
+    if (c.enCours)
+      EXPECT_EQ(r.at("notice").as_string(), "Vente refusée : délai d'attente sanitaire du lot LOT-0001 jusqu'au 14/06/2025")
+          << c.instant;
+    else
+      EXPECT_TRUE(r.at("notice").as_string().starts_with("Vente VTE-")) << c.instant;
+  }
+}
+
 TEST_F(Ventes, UnProduitSortDuStockDansLeMemeCommit) {
   stocker("fiscalite", json::object{{"taxes", json::array{json::object{{"id", "tva"}, {"nom", "TVA"}, {"taux", 19}}}}});
   json::object fiche = produit(10);
@@ -154,6 +205,33 @@ TEST_F(Ventes, UnProduitSortDuStockDansLeMemeCommit) {
   EXPECT_EQ(m.at("apres").to_number<double>(), 0);
   EXPECT_EQ(m.at("motif").as_string(), "Vente VTE-0001 · Hôtel du fleuve");
   EXPECT_EQ(m.at("createdAt"), v.at("createdAt"));
+}
+
+// The dialog's totals and the stored breakdown are one computation, on the texts typed or on
+// numbers; a sale stored before keeps its amounts.
+TEST_F(Ventes, TotauxDuDialogueEtVenteStockeeConcordent) {
+  stocker("fiscalite", json::object{{"taxes", json::array{json::object{{"id", "tva"}, {"nom", "TVA"}, {"taux", 19}}}}});
+  const std::pair<json::value, json::value> saisies[] = {{"0,47", "2\u00A0150"}, {"0.47", "2150"}, {0.47, 2150}};
+  for (const auto& [quantite, prix] : saisies) {
+    const json::value t =
+        appeler("ventes.totaux", {{"quantite", quantite}, {"prixUnitaire", prix}, {"taxes", json::array{"tva"}}});
+    EXPECT_EQ(t.at("ht").as_string(), "1\u202F011 FCFA") << quantite;
+    EXPECT_EQ(t.at("ttc").as_string(), "1\u202F203 FCFA") << quantite;
+  }
+  stocker("ventes", json::array{json::object{{"id", "ancienne"}, {"code", "VTE-0001"}, {"date", "2025-06-01"},
+                                             {"client", "Awa"}, {"quantite", 0.47}, {"prixUnitaire", 2150},
+                                             {"total", 1202}, {"createdAt", "2025-06-01T09:00:00.000Z"},
+                                             {"fiscal", json::object{{"ht", 1010}, {"ttc", 1202}}}}});
+  json::object fiche = produit("0,47", "2 150");
+  fiche["taxes"] = json::array{"tva"};
+  EXPECT_EQ(soumettre("ventes.enregistrer", {{"fiche", fiche}}).at("notice").as_string(), "Vente VTE-0002 enregistrée");
+  const json::array ventes = lire(texteStocke("ventes"));
+  const json::object& v = ventes[0].as_object();
+  EXPECT_EQ(v.at("fiscal").at("ht").to_number<double>(), 1011);
+  EXPECT_EQ(v.at("fiscal").at("taxes").at(0).at("montant").to_number<double>(), 192);
+  EXPECT_EQ(v.at("total").to_number<double>(), 1203);
+  EXPECT_EQ(ventes[1].at("total").to_number<double>(), 1202);
+  EXPECT_EQ(ventes[1].at("fiscal").at("ht").to_number<double>(), 1010);
 }
 
 TEST_F(Ventes, UneEcritureRefuseeNeLaisseRien) {
@@ -348,6 +426,56 @@ TEST_F(Encaissements, UnJournalTrouveEstRejoueUneFois) {
   EXPECT_EQ(ventes::reprendreJournalEncaissement(*store), "Journal d'encaissement invalide : intervention requise");
   EXPECT_EQ(refus("ventes.encaisser", {{"venteId", venteId}, {"montant", 100}, {"date", "2025-06-14"}, {"mode", "Espèces"}}),
             "Reprise en attente : redémarrez avant un autre paiement");
+}
+
+// A payment is dated on a day that has come (local or UTC) and not before its sale (14/06).
+TEST_F(Encaissements, DateDuPaiementNiFutureNiAvantLaVente) {
+  const char* const futur = "La date du paiement ne peut pas être dans le futur.";
+  const char* const avant = "La date du paiement ne peut pas précéder celle de la vente (14/06/2025).";
+  const struct {
+    const char *instant, *date, *notice;  // notice nullptr: accepted
+  } cas[] = {{"2025-06-14T10:00:00Z", "2026-03-01", futur},   {"2025-06-14T10:00:00Z", "2025-06-15", futur},
+             {"2025-06-14T10:00:00Z", "2025-06-13", avant},   {"2025-06-14T10:00:00Z", "2025-06-14", nullptr},
+             {"2025-06-14T23:30:00Z", "2025-06-16", futur},   {"2025-06-14T23:30:00Z", "2025-06-15", nullptr}};
+  std::size_t recus = 0;
+  for (const auto& c : cas) {
+    horloge.regler(*lireInstantIso(c.instant));
+    const json::object r = payer(1000, c.date);
+    if (c.notice) {
+      EXPECT_EQ(r.at("notice").as_string(), c.notice) << c.instant << " " << c.date;
+      EXPECT_EQ(r.at("champ").as_string(), "date");
+    } else {
+      ++recus;
+      EXPECT_TRUE(r.at("notice").as_string().ends_with("confirmé · 1\u202F000 FCFA")) << r.at("notice");
+    }
+    EXPECT_EQ(lire(texteStocke("encaissements")).size(), recus) << c.date;
+    EXPECT_EQ(lire(texteStocke("finances")).size(), recus) << c.date;
+  }
+}
+
+// A payment interrupted after its receipt: whichever page reads the receipts or the ledger
+// first sees the completed payment, not the ledger without its income.
+TEST_F(Encaissements, LeJournalEstRejoueAvantChaqueLecture) {
+  const json::object paiement{{"id", "p1"}, {"code", "REC-0001"}, {"venteId", venteId}, {"venteCode", "VTE-0001"},
+                              {"montant", 4000}, {"financeId", "f1"}, {"date", "2025-06-14"}, {"mode", "Espèces"}};
+  const json::object operation{{"id", "f1"}, {"code", "FIN-0001"}, {"type", "Recette"}, {"montant", 4000},
+                               {"dateOperation", "2025-06-14"}, {"libelle", "Encaissement REC-0001"},
+                               {"origine", "Encaissement REC-0001"}};
+  const std::pair<const char*, std::function<void(const json::value&)>> lectures[] = {
+      {"finances.page", [](const json::value& v) { EXPECT_EQ(v.at("cartes").at(0).at("valeur"), "4\u202F000 FCFA"); }},
+      {"ventes.page", [](const json::value& v) { EXPECT_EQ(v.at("lignes").at(0).at("reste"), "Reste : 6\u202F000 FCFA"); }},
+      {"ventes.recus", [](const json::value& v) { EXPECT_EQ(v.at("encaissements").as_array().size(), 1u); }},
+      {"dashboard.page", [](const json::value&) {}},
+      {"rapports.page", [](const json::value&) {}}};
+  for (const auto& [commande, verifier] : lectures) {
+    stocker("encaissements", json::array{paiement});
+    stocker("finances", json::array{});
+    stocker("journalEncaissement", json::object{{"paiement", paiement}, {"operation", operation}});
+    verifier(appeler(commande));
+    EXPECT_EQ(texteStocke("journalEncaissement"), "") << commande;
+    EXPECT_EQ(lire(texteStocke("finances")).size(), 1u) << commande;
+    EXPECT_EQ(lire(texteStocke("encaissements")).size(), 1u) << commande;
+  }
 }
 
 }  // namespace

@@ -62,6 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Choisissez une valeur de la liste.", "type"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// Not in the future: the later of the local and UTC dates is the last day allowed (Niamey is UTC+1).
+TEST_F(Finances, UneOperationDateeDansLeFuturEstRefusee) {
+  const struct {
+    const char *instant, *date;
+    bool acceptee;
+  } cas[] = {{"2025-06-14T10:00:00Z", "2026-03-01", false}, {"2025-06-14T10:00:00Z", "2025-06-15", false},
+             {"2025-06-14T10:00:00Z", "2025-06-14", true},  {"2025-06-14T23:30:00Z", "2025-06-15", true},
+             {"2025-06-14T23:30:00Z", "2025-06-16", false}};
+  std::size_t enregistrees = 0;
+  for (const auto& c : cas) {
+    horloge.regler(*lireInstantIso(c.instant));
+    const json::value r = appeler("finances.enregistrer", {{"fiche", avec(operation("Carburant", 500), "dateOperation", c.date)}});
+    EXPECT_EQ(r.at("ok").as_bool(), c.acceptee) << c.instant << " " << c.date;
+    if (c.acceptee) ++enregistrees;
+    else {
+      EXPECT_EQ(r.at("notice").as_string(), "La date de l’opération ne peut pas être dans le futur.") << c.date;
+      EXPECT_EQ(r.at("champ").as_string(), "dateOperation");
+    }
+    EXPECT_EQ(lireTable(texteStocke("finances")).size(), enregistrees);
+  }
+}
+
 TEST_F(Finances, CreationModificationSuppression) {
   stocker("finances", json::array{json::object{{"id", "x"}, {"code", "FIN-0007"}, {"type", "Recette"},
                                                {"libelle", "Vente"}, {"montant", 100}}});

@@ -260,5 +260,30 @@ TEST_F(Conseiller, MemeStatutSurLesDeuxPages) {
   EXPECT_NE(titres.find("1 lot(s) en cours|"), std::string::npos) << titres;
 }
 
+// Every spelling of a status, in any case and with or without its accents, counts once on both
+// analysis pages; a different word does not.
+TEST_F(Conseiller, AVerifierDansToutesSesGraphiesSurLesDeuxPages) {
+  const struct {
+    const char* resultat;
+    bool compte;
+  } cas[] = {{"À vérifier", true},  {"a verifier", true},  {"A VÉRIFIER", true}, {" à Vérifier ", true},
+             {"À verifier", true},  {"a vérifier", true},  {"Vérifié", false},   {"À revérifier", false},
+             {"Conforme", false}};
+  json::array qualite;
+  std::size_t attendu = 0;
+  for (const auto& c : cas) {
+    qualite.push_back(champ("resultat", c.resultat));
+    attendu += c.compte;
+  }
+  stocker("qualite", qualite);
+  const json::object decision = appeler("decision.page").as_object();
+  EXPECT_EQ(decision.at("indicateurs").at(7).at("libelle").as_string(), "Contrôles à vérifier");
+  EXPECT_EQ(decision.at("indicateurs").at(7).at("valeur").as_string(), std::to_string(attendu));
+  std::string titres;
+  const json::value conseils = appeler("conseiller.page");
+  for (const auto& l : conseils.at("lignes").as_array()) titres += std::string(l.at("titre").as_string()) + "|";
+  EXPECT_NE(titres.find(std::to_string(attendu) + " contrôle(s) à vérifier|"), std::string::npos) << titres;
+}
+
 }  // namespace
 }  // namespace kemora::test

@@ -239,6 +239,29 @@ INSTANTIATE_TEST_SUITE_P(
         CasAutonomie{"quotientEntier", 0.6, {{"2025-06-10", 3}}, 6}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// "Distribué (30 j)" (card and batch column) counts the 30 days of the autonomy beside it:
+// today − 29 … today on the local calendar, also in the hour when UTC is still the day before.
+TEST_F(Alimentation, DistribueSurTrenteJoursCommeLAutonomie) {
+  json::array rations;
+  for (const auto& [date, kg] : {std::pair{"2025-05-15", 10}, {"2025-05-16", 20}, {"2025-06-14", 40}})
+    rations.push_back(json::object{{"id", std::string("r") + date}, {"code", "ALI-0001"}, {"lotId", lotId},
+                                   {"stockId", alimentId}, {"quantite", kg}, {"unite", "kg"}, {"date", date}});
+  stocker("distributions", rations);
+  const struct {
+    const char* instant;
+    const char *kg, *rations, *lot, *autonomie;
+  } cas[] = {{"2025-06-14T10:00:00Z", "60 kg", "2 ration(s)", "60 kg", "12 jour(s)"},    // 16/05 … 14/06
+             {"2025-06-14T23:30:00Z", "40 kg", "1 ration(s)", "40 kg", "18 jour(s)"}};  // 17/05 … 15/06 local
+  for (const auto& c : cas) {
+    horloge.regler(*lireInstantIso(c.instant));
+    const json::object v = appeler("alimentation.page").as_object();
+    EXPECT_EQ(v.at("cartes").at(1).at("valeur"), c.kg) << c.instant;
+    EXPECT_EQ(v.at("cartes").at(1).at("legende"), c.rations) << c.instant;
+    EXPECT_EQ(v.at("conseils").at(0).at("trente"), c.lot) << c.instant;
+    EXPECT_EQ(v.at("aliments").at(0).at("autonomie"), c.autonomie) << c.instant;
+  }
+}
+
 TEST_F(Alimentation, LaPageMontreAlimentsConseilsEtRations) {
   distribuer(ration(6));
   const json::object v = appeler("alimentation.page").as_object();

@@ -34,6 +34,8 @@ class AvecOrganisation : public AvecFerme {
     l1["dateFin"] = "";
     l1["transferts"] = json::array();
     stocker("lots", json::array{l1});
+    stocker("stocks", json::array{json::object{{"id", "s1"}, {"code", "STK-0001"}, {"produit", "Granulé 3 mm"},
+                                               {"categorie", "Aliment"}, {"quantite", 10}, {"unite", "kg"}}});
   }
 
   // Every stored key and its text, as the medium holds them.
@@ -84,6 +86,18 @@ json::object appelValide(std::string_view commande) {
       {"structure.enregistrer",
        {{"fiche", json::object{{"nom", "Coopérative de Say"}, {"type", "ONG"}, {"region", "Tillabéri"},
                                {"commune", "Say"}, {"responsable", "Aïssa Maïga"}}}}},
+      {"achats.enregistrer",
+       {{"fiche", json::object{{"date", "2025-06-14"}, {"fournisseur", "Quincaillerie de Say"}, {"nature", "Matériel"},
+                               {"montant", "12500"}, {"modePaiement", "Espèces"}, {"libelle", "Filets de pêche"},
+                               {"observations", ""}}}}},
+      {"stocks.mouvement", {{"id", "s1"}, {"type", "Entrée"}, {"quantite", 5}, {"motif", "Réception fournisseur"}}},
+      {"clients.enregistrer",
+       {{"fiche", json::object{{"nom", "Hôtel du fleuve"}, {"telephone", "96 00 00 00"}, {"adresse", "Niamey"},
+                               {"observations", "Paie à 30 jours"}}}}},
+      {"finances.enregistrer",
+       {{"fiche", json::object{{"type", "Dépense"}, {"dateOperation", "2025-06-10"}, {"libelle", "Carburant"},
+                               {"categorie", "Énergie et pompage"}, {"montant", 500}, {"modePaiement", "Espèces"},
+                               {"observations", ""}}}}},
   };
   return appels.at(commande);
 }
@@ -106,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Commandes, AppelsValides,
                          ::testing::Values("pisciculteurs.enregistrer", "fermes.enregistrer", "bassins.enregistrer",
                                            "lots.enregistrer", "lots.modifier", "lots.transferer", "lots.cloturer",
                                            "echantillonnages.enregistrer", "eau.enregistrer",
-                                           "structure.enregistrer"),
+                                           "structure.enregistrer", "achats.enregistrer", "stocks.mouvement",
+                                           "clients.enregistrer", "finances.enregistrer"),
                          [](const auto& info) {
                            std::string n = info.param;
                            std::replace(n.begin(), n.end(), '.', '_');
@@ -274,7 +289,22 @@ INSTANTIATE_TEST_SUITE_P(
         CasRefus{"observationsEchantillonnage", "echantillonnages.enregistrer", "observations", note5001,
                  "observations", noteTropLongue},
         CasRefus{"observationsReleve", "eau.enregistrer", "observations", note5001, "observations", noteTropLongue},
-        CasRefus{"nomStructure", "structure.enregistrer", "nom", long201, "nom", tropLong}),
+        CasRefus{"nomStructure", "structure.enregistrer", "nom", long201, "nom", tropLong},
+        CasRefus{"libelleAchat", "achats.enregistrer", "libelle", long201, "libelle", tropLong},
+        CasRefus{"libelleAchatCentMille", "achats.enregistrer", "libelle", json::value(std::string(100000, 'x')),
+                 "libelle", tropLong},
+        CasRefus{"fournisseurAchat", "achats.enregistrer", "fournisseur", long201, "fournisseur", tropLong},
+        CasRefus{"observationsAchat", "achats.enregistrer", "observations", note5001, "observations", noteTropLongue},
+        CasRefus{"motifMouvement", "stocks.mouvement", "motif", long201, "motif", tropLong},
+        CasRefus{"motifMouvementCentMille", "stocks.mouvement", "motif", json::value(std::string(100000, 'x')), "motif",
+                 tropLong},
+        CasRefus{"observationsClient", "clients.enregistrer", "observations", json::value(std::string(501, 'o')),
+                 "observations", "Les observations ne doivent pas dépasser 500 caractères."},
+        CasRefus{"adresseClient", "clients.enregistrer", "adresse", long201, "adresse",
+                 "L’adresse ne doit pas dépasser 200 caractères."},
+        CasRefus{"libelleFinance", "finances.enregistrer", "libelle", long201, "libelle", tropLong},
+        CasRefus{"observationsFinance", "finances.enregistrer", "observations", note5001, "observations",
+                 noteTropLongue}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,6 +342,16 @@ TEST_F(SaisieAcceptee, LimitesComptentLesCaracteresPasLesOctets) {
   args.at("fiche").as_object()["village"] = std::string(200, 'v');
   ASSERT_TRUE(enregistrer("pisciculteurs.enregistrer", args).at("ok").as_bool());
   EXPECT_EQ(tableStockee("pisciculteurs").at(0).at("nom").as_string(), accents);
+
+  // A customer's observations go up to 500 characters, a stock movement's motif up to 200.
+  args = appelValide("clients.enregistrer");
+  args.at("fiche").as_object()["observations"] = std::string(500, 'o');
+  ASSERT_TRUE(enregistrer("clients.enregistrer", args).at("ok").as_bool());
+  EXPECT_EQ(tableStockee("clients").at(0).at("observations").as_string().size(), 500u);
+  args = appelValide("stocks.mouvement");
+  args["motif"] = accents;
+  ASSERT_TRUE(enregistrer("stocks.mouvement", args).at("ok").as_bool());
+  EXPECT_EQ(tableStockee("mouvements").at(0).at("motif").as_string(), accents);
 
   args = appelValide("eau.enregistrer");
   args.at("fiche").as_object()["observations"] = std::string(5000, 'o');

@@ -89,7 +89,9 @@ TEST_F(Carte, ChaqueContourFautifEstRefuseAvecSonMessage) {
       {polygone("[[[2.1,13.5],[2.2,13.6],[2.3,13.7],[2.1,13.5]]]"), "Superficie nulle."},
       {carre("bas-b1"), "La propriété « code » du polygone doit correspondre à un bassin enregistré (ex. BAS-0001)."},
       {carre("BAS-9999"), "La propriété « code » du polygone doit correspondre à un bassin enregistré (ex. BAS-0001)."},
-      {"{pas du json", "Fichier JSON illisible : syntax error."},
+      {"{pas du json", "Fichier JSON illisible : erreur de syntaxe (caractère inattendu)."},
+      {R"({"type":"FeatureCollection","features":[)", "Fichier JSON illisible : le fichier s’arrête avant la fin des "
+                                                        "données (fichier incomplet ou tronqué)."},
   };
   for (const auto& [contenu, message] : cas) EXPECT_EQ(refusImport(contenu), message) << contenu;
   EXPECT_EQ(refus("carte.importerContour", {{"nom", "c.json"}, {"taille", 100001}, {"contenu", ""}}), "Fichier trop volumineux.");
@@ -200,6 +202,13 @@ TEST_F(Carte, UnPackImporteGardeSesObjetsDessinablesEtSeDessineUneFois) {
 TEST_F(Carte, UnPackFautifEstRefuseAvecSonMessage) {
   const std::vector<std::pair<std::string, std::string>> cas = {
       {"[]", "GeoJSON invalide."},
+      // The reader's faults in French.
+      {R"({"type":"FeatureCollection","features":[)",
+       "Fichier JSON illisible : le fichier s’arrête avant la fin des données (fichier incomplet ou tronqué)."},
+      {"", "Fichier JSON illisible : le fichier s’arrête avant la fin des données (fichier incomplet ou tronqué)."},
+      {R"({"type":"FeatureCollection",,})", "Fichier JSON illisible : erreur de syntaxe (caractère inattendu)."},
+      {R"({"type":"FeatureCollection","features":[]} ]")", "Fichier JSON illisible : du texte suit la fin des données JSON."},
+      {"[" + std::string(100000, '[') + "]", "Fichier JSON illisible : les données sont trop imbriquées."},
       {R"({"type":"Polygon","coordinates":[]})", "Importer une FeatureCollection GeoJSON de 30 000 objets maximum."},
       {R"({"type":"FeatureCollection","features":{}})", "Importer une FeatureCollection GeoJSON de 30 000 objets maximum."},
       {R"({"type":"FeatureCollection","features":[{"type":"Feature","geometry":{"type":"Point","coordinates":[500,1]}}]})",
