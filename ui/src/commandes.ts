@@ -2,6 +2,7 @@
 // Pages call the core through `appeler` only, so a misspelt name or a wrong argument fails the
 // type check; a core test checks NOMS_COMMANDES against the commands the core registers.
 import { invoke } from './bridge';
+import type { Choix } from './components/registre/types';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
 import type { VueEcloserie } from './pages/ecloserie/types';
@@ -125,7 +126,7 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'alertes.page': Signature<ArgumentsAlertes, VueAlertes>;
   'dashboard.page': Signature<Rien, VueTableau>;
   'references.tables': Signature<Rien, TablesDeReference>;
-  'structure.page': Signature<Rien, { structure: Structure; types: string[] }>;
+  'structure.page': Signature<Rien, { structure: Structure; types: string[]; regions: Choix[] }>;
   'structure.enregistrer': Signature<
     { fiche: Structure },
     { ok: boolean; notice: string; champ?: string; structure?: Structure; copieDeSecurite?: { chemin: string; telechargement?: Telechargement } }

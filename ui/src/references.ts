@@ -26,6 +26,7 @@ export interface TablesDeReference {
   unites: string[];
   unitesStocksAchats: string[];
   unitesRecoltes: string[];
+  regions: string[];
 }
 
 let enCours: Promise<TablesDeReference> | null = null;

@@ -101,7 +101,8 @@ json::object vue(Store& store) {
                                {"systeme", choix(systemes)},
                                {"sourceEau", choix(sourcesEau)},
                                {"orientation", choix(orientations)},
-                               {"statut", choix(statuts)}}},
+                               {"statut", choix(statuts)},
+                               {"region", choixRegions()}}},
   };
 }
 

@@ -65,7 +65,8 @@ json::object vue(Store& store) {
       {"options", json::object{{"sexe", choix(sexes)},
                                {"categorieAge", std::move(categories)},
                                {"especePrincipale", choix(especes)},
-                               {"statut", choix(statuts)}}},
+                               {"statut", choix(statuts)},
+                               {"region", choixRegions()}}},
   };
 }
 

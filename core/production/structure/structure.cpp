@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/registre/saisie.hpp"
+#include "core/registre/vue_registre.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
 
@@ -78,7 +79,7 @@ json::object lire(Store& store) {
 
 void enregistrerCommandes(Registre& registre, CopieDeSecurite copieDeSecurite) {
   registre.ajouter("structure.page", [](Noyau& n, const json::object&) -> json::value {
-    return json::object{{"structure", lire(n.store)}, {"types", listeTypes()}};
+    return json::object{{"structure", lire(n.store)}, {"types", listeTypes()}, {"regions", choixRegions()}};
   });
   registre.ajouter("structure.enregistrer", [copie = std::move(copieDeSecurite)](Noyau& n, const json::object& a) {
     return enregistrer(n, a, copie);

@@ -70,6 +70,8 @@ export function Cadre() {
 
   const ouvrirPage = useCallback(
     (id: string, voulue?: Intention) => {
+      // A notice belongs to the page that showed it.
+      controleur.effacer();
       setCourante(id);
       setIntention(voulue ?? null);
       setDialogue(null);

@@ -2,7 +2,7 @@
 // only from imported GeoJSON packs; GPS outlines of ponds; counters and the pond table.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
-import { Bouton, CartesStats, ChargementPage, DialogueConfirmation, Panneau, SuiteLignes } from '../../components';
+import { Bouton, CartesStats, ChargementPage, ChoixFichier, DialogueConfirmation, Panneau, SuiteLignes } from '../../components';
 import { DessinCarte, type Affichage } from './DessinCarte';
 import type { ChoixFonds, DessinPack, Localite, VueCartePagee } from './types';
 import { borneZoom, cadreBassins, cadreContour, cadreFond, deltaMolette, reunirBornes, vueEffective, zoomMolette, type Vue } from './vueCarte';
@@ -329,10 +329,10 @@ export function PageCarte() {
 
           <div class="carteBoite">
             <strong>Contours GPS des bassins</strong>
-            <label class="carteFichier">
-              Importer un contour de bassin (GeoJSON)
-              <input type="file" accept=".geojson,.json,application/geo+json" onChange={(e) => void importerContour(e)} />
-            </label>
+            <div class="carteFichier">
+              <span>Importer un contour de bassin (GeoJSON)</span>
+              <ChoixFichier libelle="Importer un contour de bassin (GeoJSON)" accept=".geojson,.json,application/geo+json" onChange={(e) => void importerContour(e)} />
+            </div>
             <Interrupteur libelle=" Afficher les contours" actif={affichage.contours} onChange={(x) => setAffichage({ ...affichage, contours: x })} />
             <div class="carteTrouvees">
               {vue.contours.map((c) => (
@@ -417,10 +417,10 @@ export function PageCarte() {
         </div>
 
         <div class="carteSous">
-          <label class="carteFichier">
-            Ajouter un pack GeoJSON local
-            <input type="file" accept=".geojson,.json,application/geo+json,application/json" onChange={(e) => void importerFond(e)} />
-          </label>
+          <div class="carteFichier">
+            <span>Ajouter un pack GeoJSON local</span>
+            <ChoixFichier libelle="Ajouter un pack GeoJSON local" accept=".geojson,.json,application/geo+json,application/json" onChange={(e) => void importerFond(e)} />
+          </div>
           {vue.fonds.length > 0 && (
             <label class="carteLibelle">
               Pack actif
