@@ -76,4 +76,25 @@ Application::Application(const Options& options, bool hoteDisponible)
   if (hoteDisponible) fichiers_.enregistrer(registre_);
 }
 
+Noyau& Application::actif() {
+  std::lock_guard verrou(mutexDemonstration_);
+  return enDemonstration_ ? *noyauDemonstration_ : noyau_;
+}
+
+std::optional<Reponse> Application::demonstration(std::string_view commande) {
+  if (commande != "open_demonstration" && commande != "close_demonstration") return std::nullopt;
+  std::lock_guard verrou(mutexDemonstration_);
+  if (commande == "open_demonstration" && !demonstration_) {
+    try {
+      demonstration_ = std::make_unique<Demonstration>(horloge_);
+    } catch (const std::exception& e) {
+      return Reponse{false, e.what()};
+    }
+    // No backup folder: the demonstration never writes among the user's backups.
+    noyauDemonstration_.reset(new Noyau{demonstration_->store(), noyau_.hoteDisponible, nullptr, noyau_.rapports, noyau_.reseau, {}, true});
+  }
+  enDemonstration_ = commande == "open_demonstration";
+  return Reponse{true, enDemonstration_ ? R"({"demonstration":true})" : R"({"demonstration":false})"};
+}
+
 }  // namespace kemora

@@ -1,13 +1,26 @@
 // Shared harness of the browser tests: a real build/kemora --serve on a fresh data folder,
 // driven in Debian's Chromium through playwright-core.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 
 const racine = resolve(__dirname, '..', '..');
 export const executable = join(racine, 'build', 'kemora');
+
+// A data folder holding a generated cooperative (S, M or L), its dates ending on 2025-06-14:
+// serve it with --now 2025-06-14T10:00:00Z. The caller removes the folder.
+export function genererJeu(taille: 'S' | 'M' | 'L'): string {
+  const dossier = mkdtempSync(join(tmpdir(), `kemora-jeu-${taille}-`));
+  execFileSync(join(racine, 'build', 'kemora-generer'), ['--taille', taille, '--data-dir', dossier], { stdio: 'ignore' });
+  return dossier;
+}
+
+// axe-core's script, injected into a page by the accessibility checks.
+export function axeSource(): string {
+  return readFileSync(join(racine, 'ui', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+}
 
 export interface Serveur {
   adresse: string; // http://127.0.0.1:PORT

@@ -196,6 +196,9 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   update_check: Signature<Rien, OffreHote | null>;
   update_download_and_install: Signature<{ version: string }, null>;
   restart: Signature<Rien, null>;
+  // The demonstration cooperative, in place of the user's records until it is closed.
+  open_demonstration: Signature<Rien, { demonstration: boolean }>;
+  close_demonstration: Signature<Rien, { demonstration: boolean }>;
 };
 export type NomCommande = keyof Commandes;
 
@@ -372,6 +375,8 @@ export const NOMS_COMMANDES = [
   'update_check',
   'update_download_and_install',
   'restart',
+  'open_demonstration',
+  'close_demonstration',
 ] as const satisfies readonly NomCommande[];
 
 // The list and the types name the same commands: a name typed above but missing from the list fails here.

@@ -24,6 +24,8 @@ export interface Demarrage extends EtatCadre {
   produit: { id: string; nom: string; version: string };
   menu: ModuleMenu[];
   hoteDisponible: boolean;
+  demonstration: boolean; // the demonstration cooperative is shown, not the user's records
+  offreDemonstration: boolean; // nothing recorded yet: the demonstration is offered
   // Why a register cannot go on (a journal found at start that could not be replayed).
   arrets: string[];
 }

@@ -5,6 +5,7 @@ import { dialogueStructure as DialogueStructure, pages } from '../pages';
 import { texteDe, type Demarrage, type EtatCadre } from '../types';
 import { BanniereMiseAJour } from './BanniereMiseAJour';
 import { BarreLaterale } from './BarreLaterale';
+import { BandeauDemonstration, OffreDemonstration } from './BandeauDemonstration';
 import { BarreSuperieure } from './BarreSuperieure';
 import { ContexteCadre, type Cadre as ContexteDuCadre, type Intention } from './contexte';
 import { DialogueAide } from './DialogueAide';
@@ -132,7 +133,9 @@ export function Cadre() {
         <div class="pageColumn">
         <main class="pageArea" ref={zonePage}>
           <BanniereMiseAJour />
+          {demarrage.demonstration && <BandeauDemonstration />}
           <BarreSuperieure structure={etat.structure} onAide={() => setDialogue('aide')} />
+          {demarrage.offreDemonstration && module.id === 'dashboard' && <OffreDemonstration />}
           {(demarrage.arrets ?? []).map((a) => (
             <p key={a} class="warningLine startStop" role="alert">
               {`⚠️ ${a}`}
