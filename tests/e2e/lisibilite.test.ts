@@ -5,7 +5,7 @@ import { demarrerDouble, type DoubleMeteo } from './doubleMeteo';
 import { axeSource, demarrerServeur, genererJeu, lancerNavigateur, type Serveur } from './outils';
 
 // Every page on a laptop screen with a cooperative's worth of records (the generated M set):
-// each column title of a page's main table is on screen and uncovered without scrolling
+// each column title of a page's tables is on screen and uncovered without scrolling
 // sideways, and axe-core finds no serious or critical fault on any page nor on its first form.
 describe('chaque page sur un écran de portable', () => {
   let serveur: Serveur;
@@ -46,34 +46,37 @@ describe('chaque page sur un écran de portable', () => {
     return libelle;
   }
 
-  // The titles of the page's first table whose centre is off screen, outside the table's own
-  // visible area, or under something else.
+  // The column titles of the page's tables whose centre is off screen, outside the table's own
+  // visible area, or under something else; null when the page has no table. Each table is
+  // brought into view by scrolling the page down, never sideways.
   const titresCaches = (page: Page) =>
     page.evaluate(() => {
-      const table = document.querySelector('main table');
-      if (!table) return null;
+      const tables = [...document.querySelectorAll('main table')].filter((t) => t.getClientRects().length > 0);
+      if (tables.length === 0) return null;
       const zone = document.querySelector('main.pageArea')!;
-      zone.scrollTop += table.getBoundingClientRect().top - 160;
-      const defilement = table.closest('.tableScroll');
-      if (defilement) defilement.scrollLeft = 0;
-      const bord = (defilement ?? table).getBoundingClientRect();
-      return [...table.querySelectorAll('thead th')]
-        .filter((th) => {
+      const caches: string[] = [];
+      for (const table of tables) {
+        zone.scrollTop += table.getBoundingClientRect().top - 160;
+        const defilement = table.closest('.tableScroll');
+        if (defilement) defilement.scrollLeft = 0;
+        const bord = (defilement ?? table).getBoundingClientRect();
+        for (const th of table.querySelectorAll('thead th')) {
           const r = th.getBoundingClientRect();
           const x = r.left + r.width / 2;
           const y = r.top + r.height / 2;
-          if (x < Math.max(0, bord.left) || x > Math.min(window.innerWidth, bord.right) || y < 0 || y > window.innerHeight) return true;
-          const dessus = document.elementFromPoint(x, y);
-          return !dessus || !th.contains(dessus);
-        })
-        .map((th) => th.textContent ?? '');
+          const dehors = x < Math.max(0, bord.left) || x > Math.min(window.innerWidth, bord.right) || y < 0 || y > window.innerHeight;
+          const dessus = dehors ? null : document.elementFromPoint(x, y);
+          if (!dessus || !th.contains(dessus)) caches.push(`${table.getAttribute('aria-label') ?? 'tableau'} › ${th.textContent ?? ''}`);
+        }
+      }
+      return caches;
     });
 
   for (const [largeur, hauteur] of [
     [1366, 768],
     [1280, 720],
   ] as const) {
-    it(`montre chaque titre de colonne des tableaux principaux à ${largeur} × ${hauteur}`, async () => {
+    it(`montre chaque titre de colonne des tableaux de chaque page à ${largeur} × ${hauteur}`, async () => {
       const page = await ouvrirEcran(largeur, hauteur);
       const nombre = await entrees(page).count();
       expect(nombre).toBe(31);

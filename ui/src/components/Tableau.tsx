@@ -40,7 +40,8 @@ function clicLigne(actions: ActionTableau[]): JSX.MouseEventHandler<HTMLTableRow
 export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLigne }: ProprietesTableau<T>) {
   const avecActions = actions !== undefined || actionsLigne !== undefined;
   return (
-    <div class="tableScroll">
+    // Reachable by the keyboard, so a table wider than its panel can be scrolled without a mouse.
+    <div class="tableScroll" tabIndex={0} role="region" aria-label={legende}>
       <table class="registreTable" aria-label={legende}>
         <thead>
           <tr>

@@ -72,7 +72,7 @@ export function PageEcloserie() {
           </ul>
         </Panneau>
       )}
-      <div class="filtersBar sansStatut">
+      <div class="filtersBar filtreEtAide">
         <select value={filtre} aria-label="Filtrer les pontes" onChange={(e) => setFiltre(e.currentTarget.value)}>
           {['En cours', 'Terminés', TOUS].map((f) => (
             <option key={f} value={f}>

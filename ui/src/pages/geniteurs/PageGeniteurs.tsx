@@ -88,16 +88,17 @@ export function PageGeniteurs() {
         }}
         statuts={['Actifs', 'Sortis']}
         libelleStatut="Filtrer par statut"
-      >
-        <select value={espece} aria-label="Filtrer par espèce" onChange={(e) => setEspece(e.currentTarget.value)}>
-          <option value={TOUTES}>{TOUTES}</option>
-          {vue.options.especes.map((e) => (
-            <option key={e.valeur} value={e.valeur}>
-              {e.valeur}
-            </option>
-          ))}
-        </select>
-      </BarreFiltres>
+        avantStatut={
+          <select value={espece} aria-label="Filtrer par espèce" onChange={(e) => setEspece(e.currentTarget.value)}>
+            <option value={TOUTES}>{TOUTES}</option>
+            {vue.options.especes.map((e) => (
+              <option key={e.valeur} value={e.valeur}>
+                {e.valeur}
+              </option>
+            ))}
+          </select>
+        }
+      />
       <PanneauTableau classe="denseTable">
         {vue.lignes.length === 0 ? (
           <EtatVide
