@@ -27,7 +27,7 @@ std::filesystem::path nouveauDossier() {
 }
 }  // namespace
 
-DossierTemporaire::~DossierTemporaire() {
+DossierJetable::~DossierJetable() {
   std::error_code ec;
   std::filesystem::remove_all(chemin, ec);  // a leftover temporary folder is harmless
 }

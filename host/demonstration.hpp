@@ -24,9 +24,9 @@ class HorlogeDecalee final : public Horloge {
 };
 
 // A folder removed with everything in it when it goes (after the store in it is closed).
-struct DossierTemporaire {
+struct DossierJetable {
   std::filesystem::path chemin;
-  ~DossierTemporaire();
+  ~DossierJetable();
 };
 
 class Demonstration {
@@ -39,7 +39,7 @@ class Demonstration {
   const std::filesystem::path& dossier() const { return dossier_.chemin; }
 
  private:
-  DossierTemporaire dossier_;  // first: removed once the store is closed
+  DossierJetable dossier_;  // first: removed once the store is closed
   HorlogeDecalee horloge_;
   Store store_;
 };

@@ -1,0 +1,75 @@
+// The demonstration cooperative: generated records in a folder of their own, a clock on their
+// day, and the application's switch to them and back, the user's folder untouched.
+#include "host/demonstration.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <set>
+
+#include "bench/generateur/generateur.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
+#include "host/application.hpp"
+#include "tests/support/magasin_test.hpp"
+
+namespace kemora::test {
+namespace {
+
+namespace json = boost::json;
+
+std::set<std::string> contenu(const std::filesystem::path& dossier) {
+  std::set<std::string> noms;
+  for (const auto& e : std::filesystem::directory_iterator(dossier)) noms.insert(e.path().filename().string());
+  return noms;
+}
+
+TEST(Demonstration, GenereSesFichesDansUnDossierAEllePuisLeRetire) {
+  HorlogeFixe machine(lireInstantIso("2026-12-16T09:00:00Z").value(), 60);
+  std::filesystem::path dossier;
+  {
+    Demonstration demo(machine);
+    dossier = demo.dossier();
+    EXPECT_TRUE(std::filesystem::exists(dossier / "kemora.sqlite"));
+    EXPECT_GT(demo.store().nombreElements(cle("lots")), 5);
+    // the day the records were generated for, whatever the machine's date
+    EXPECT_EQ(dateDuJour(demo.store().horloge()), generateur::jourReference);
+    machine.regler(machine.maintenantMs() + 3600 * 1000);
+    EXPECT_EQ(demo.store().horloge().maintenantMs(), generateur::instantReference + 3600 * 1000);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dossier));
+}
+
+TEST(Demonstration, LApplicationPasseALaDemonstrationEtRevientSansToucherAuDossierDeLUtilisateur) {
+  DossierTemporaire utilisateur;
+  Options options;
+  options.dossierDonnees = utilisateur.chemin();
+  Application application(options, false);
+  const auto demarrage = [&] {
+    const Reponse r = application.executer("cadre.demarrage", "{}");
+    EXPECT_TRUE(r.ok) << r.texte;
+    return json::parse(r.texte).as_object();
+  };
+  const auto avant = contenu(utilisateur.chemin());
+  EXPECT_EQ(demarrage().at("demonstration"), false);
+  EXPECT_EQ(demarrage().at("offreDemonstration"), true);
+
+  const Reponse ouverte = application.executer("open_demonstration", "{}");
+  ASSERT_TRUE(ouverte.ok) << ouverte.texte;
+  EXPECT_EQ(json::parse(ouverte.texte).at("demonstration"), true);
+  const json::object demo = demarrage();
+  EXPECT_EQ(demo.at("demonstration"), true);
+  EXPECT_EQ(demo.at("offreDemonstration"), false);
+  EXPECT_NE(demo.at("structure").at("nom"), "Coopérative de pisciculteurs pilote");
+  EXPECT_GT(json::parse(application.executer("lots.page", "{}").texte).at("totalRegistre").to_number<int>(), 5);
+
+  ASSERT_TRUE(application.executer("close_demonstration", "{}").ok);
+  const json::object retour = demarrage();
+  EXPECT_EQ(retour.at("demonstration"), false);
+  EXPECT_EQ(retour.at("structure").at("nom"), "Coopérative de pisciculteurs pilote");
+  EXPECT_EQ(json::parse(application.executer("lots.page", "{}").texte).at("totalRegistre").to_number<int>(), 0);
+  EXPECT_EQ(contenu(utilisateur.chemin()), avant);
+}
+
+}  // namespace
+}  // namespace kemora::test
