@@ -50,7 +50,8 @@ class Application {
 
  private:
   // "open_demonstration" and "close_demonstration" change the records every other command
-  // works on: the demonstration cooperative's, or the user's again. Nothing for another command.
+  // works on: the demonstration cooperative's, or the user's again; "demonstration_state" says
+  // which, and whether it is offered. Nothing for another command.
   std::optional<Reponse> demonstration(std::string_view commande);
   Noyau& actif();
 

@@ -5,7 +5,6 @@
 
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/oversight/alertes/alertes.hpp"
-#include "core/oversight/alertes/regles.hpp"
 #include "core/production/recoltes/recoltes.hpp"
 #include "core/production/structure/structure.hpp"
 #include "core/store/cles.hpp"
@@ -88,9 +87,6 @@ void enregistrerCommandesCadre(Registre& registre) {
     reponse["produit"] = json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}};
     reponse["menu"] = menuModules();
     reponse["hoteDisponible"] = noyau.hoteDisponible;
-    reponse["demonstration"] = noyau.demonstration;
-    // Nothing recorded yet: the frame offers the demonstration cooperative.
-    reponse["offreDemonstration"] = !noyau.demonstration && !alertes::storeNonVide(noyau.store);
     return reponse;
   });
   // Read again at every change of page and after a page changed the organisation.

@@ -37,8 +37,6 @@ struct Noyau {
   // The number of the latest request of each kind ("meteo.previsions"…): an answer to an older
   // one arrives late and is dropped.
   std::map<std::string, std::uint64_t, std::less<>> dernieresDemandes = {};
-  // The demonstration cooperative's records, not the user's (the frame says so).
-  bool demonstration = false;
 };
 
 // A deferred command: its first step runs like any command and answers the slow work (a network

@@ -3,7 +3,6 @@
 #include "core/registre/formulaire.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/nombres.hpp"
-#include "core/store/references.hpp"
 
 namespace kemora {
 
@@ -37,12 +36,6 @@ std::string texteRecherche(const json::object& fiche, std::initializer_list<std:
 json::array choix(std::span<const std::string_view> valeurs) {
   json::array liste;
   for (auto v : valeurs) liste.emplace_back(v);
-  return liste;
-}
-
-json::array choixRegions() {
-  json::array liste{json::object{{"valeur", ""}, {"libelle", "Non renseignée"}}};
-  for (auto r : regionsNiger()) liste.emplace_back(r);
   return liste;
 }
 

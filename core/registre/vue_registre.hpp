@@ -22,9 +22,6 @@ std::string texteRecherche(const json::object& fiche, std::initializer_list<std:
                            std::initializer_list<std::string_view> autres = {});
 // Choices of a select whose stored value is also the label shown.
 json::array choix(std::span<const std::string_view> valeurs);
-// The "Région" choices: none ("Non renseignée") then Niger's eight regions. A stored text that
-// is not one of them is offered as it is by the form.
-json::array choixRegions();
 // Count shown the French way ("1 234").
 std::string afficherCompte(std::size_t n);
 // Trimmed of spaces at both ends, as a form trims a typed text.

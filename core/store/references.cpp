@@ -83,6 +83,12 @@ std::span<const std::string_view> unitesStocksAchats() { return std::span(tableU
 std::span<const std::string_view> unitesRecoltes() { return tableUnitesRecoltes; }
 std::span<const std::string_view> regionsNiger() { return tableRegions; }
 
+boost::json::array choixRegions() {
+  boost::json::array choix{boost::json::object{{"valeur", ""}, {"libelle", "Non renseignée"}}};
+  for (auto r : tableRegions) choix.emplace_back(r);
+  return choix;
+}
+
 boost::json::object tablesDeReference() {
   boost::json::array lesEspeces;
   for (const auto& e : tableEspeces)

@@ -45,29 +45,26 @@ TEST(Demonstration, LApplicationPasseALaDemonstrationEtRevientSansToucherAuDossi
   Options options;
   options.dossierDonnees = utilisateur.chemin();
   Application application(options, false);
-  const auto demarrage = [&] {
-    const Reponse r = application.executer("cadre.demarrage", "{}");
+  const auto lire = [&](std::string_view commande) {
+    const Reponse r = application.executer(commande, "{}");
     EXPECT_TRUE(r.ok) << r.texte;
-    return json::parse(r.texte).as_object();
+    return json::parse(r.ok ? r.texte : "{}").as_object();
   };
   const auto avant = contenu(utilisateur.chemin());
-  EXPECT_EQ(demarrage().at("demonstration"), false);
-  EXPECT_EQ(demarrage().at("offreDemonstration"), true);
+  EXPECT_EQ(lire("demonstration_state"), (json::object{{"demonstration", false}, {"offre", true}}));
 
-  const Reponse ouverte = application.executer("open_demonstration", "{}");
-  ASSERT_TRUE(ouverte.ok) << ouverte.texte;
-  EXPECT_EQ(json::parse(ouverte.texte).at("demonstration"), true);
-  const json::object demo = demarrage();
-  EXPECT_EQ(demo.at("demonstration"), true);
-  EXPECT_EQ(demo.at("offreDemonstration"), false);
-  EXPECT_NE(demo.at("structure").at("nom"), "Coopérative de pisciculteurs pilote");
-  EXPECT_GT(json::parse(application.executer("lots.page", "{}").texte).at("totalRegistre").to_number<int>(), 5);
+  EXPECT_EQ(lire("open_demonstration").at("demonstration"), true);
+  EXPECT_EQ(lire("demonstration_state"), (json::object{{"demonstration", true}, {"offre", false}}));
+  EXPECT_EQ(lire("cadre.demarrage").at("structure").at("nom"), "Coopérative piscicole du fleuve Niger");
+  EXPECT_GT(lire("lots.page").at("totalRegistre").to_number<int>(), 5);
 
-  ASSERT_TRUE(application.executer("close_demonstration", "{}").ok);
-  const json::object retour = demarrage();
-  EXPECT_EQ(retour.at("demonstration"), false);
-  EXPECT_EQ(retour.at("structure").at("nom"), "Coopérative de pisciculteurs pilote");
-  EXPECT_EQ(json::parse(application.executer("lots.page", "{}").texte).at("totalRegistre").to_number<int>(), 0);
+  EXPECT_EQ(lire("close_demonstration").at("demonstration"), false);
+  EXPECT_EQ(lire("demonstration_state"), (json::object{{"demonstration", false}, {"offre", true}}));
+  EXPECT_EQ(lire("cadre.demarrage").at("structure").at("nom"), "Coopérative de pisciculteurs pilote");
+  EXPECT_EQ(lire("lots.page").at("totalRegistre").to_number<int>(), 0);
+  // the user's records untouched: a farmer of theirs ends the offer
+  application.executer("pisciculteurs.enregistrer", R"({"fiche":{"prenom":"Aïssa","nom":"Maïga"}})");
+  EXPECT_EQ(lire("demonstration_state").at("offre"), false);
   EXPECT_EQ(contenu(utilisateur.chemin()), avant);
 }
 

@@ -3,6 +3,7 @@
 // type check; a core test checks NOMS_COMMANDES against the commands the core registers.
 import { invoke } from './bridge';
 import type { Choix } from './components/registre/types';
+import type { EtatDemonstration } from './types';
 import type { FeuilleLot, VueLots } from './pages/lots/types';
 import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
 import type { VueEcloserie } from './pages/ecloserie/types';
@@ -197,8 +198,9 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   update_download_and_install: Signature<{ version: string }, null>;
   restart: Signature<Rien, null>;
   // The demonstration cooperative, in place of the user's records until it is closed.
-  open_demonstration: Signature<Rien, { demonstration: boolean }>;
-  close_demonstration: Signature<Rien, { demonstration: boolean }>;
+  open_demonstration: Signature<Rien, EtatDemonstration>;
+  close_demonstration: Signature<Rien, EtatDemonstration>;
+  demonstration_state: Signature<Rien, EtatDemonstration>;
 };
 export type NomCommande = keyof Commandes;
 
@@ -377,6 +379,7 @@ export const NOMS_COMMANDES = [
   'restart',
   'open_demonstration',
   'close_demonstration',
+  'demonstration_state',
 ] as const satisfies readonly NomCommande[];
 
 // The list and the types name the same commands: a name typed above but missing from the list fails here.

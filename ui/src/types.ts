@@ -20,12 +20,17 @@ export interface EtatCadre {
   alertesIncompletes?: boolean;
 }
 
+// The demonstration cooperative: shown instead of the user's records, or offered while nothing
+// is recorded yet (the host's "demonstration_state").
+export interface EtatDemonstration {
+  demonstration: boolean;
+  offre: boolean;
+}
+
 export interface Demarrage extends EtatCadre {
   produit: { id: string; nom: string; version: string };
   menu: ModuleMenu[];
   hoteDisponible: boolean;
-  demonstration: boolean; // the demonstration cooperative is shown, not the user's records
-  offreDemonstration: boolean; // nothing recorded yet: the demonstration is offered
   // Why a register cannot go on (a journal found at start that could not be replayed).
   arrets: string[];
 }

@@ -9,6 +9,7 @@
 #include "core/production/figures/rattachements.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/references.hpp"
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/registre/statuts.hpp"

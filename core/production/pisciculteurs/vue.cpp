@@ -6,6 +6,7 @@
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/references.hpp"
 #include "core/registre/statuts.hpp"
 
 namespace kemora::pisciculteurs {

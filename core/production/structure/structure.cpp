@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/registre/saisie.hpp"
-#include "core/registre/vue_registre.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/references.hpp"
 #include "core/store/json_texte.hpp"
 
 namespace kemora::structure {
