@@ -62,10 +62,10 @@ TEST(Demonstration, LApplicationPasseALaDemonstrationEtRevientSansToucherAuDossi
   EXPECT_EQ(lire("demonstration_state"), (json::object{{"demonstration", false}, {"offre", true}}));
   EXPECT_EQ(lire("cadre.demarrage").at("structure").at("nom"), "Coopérative de pisciculteurs pilote");
   EXPECT_EQ(lire("lots.page").at("totalRegistre").to_number<int>(), 0);
-  // the user's records untouched: a farmer of theirs ends the offer
+  EXPECT_EQ(contenu(utilisateur.chemin()), avant);
+  // a farmer of the user's own ends the offer
   application.executer("pisciculteurs.enregistrer", R"({"fiche":{"prenom":"Aïssa","nom":"Maïga"}})");
   EXPECT_EQ(lire("demonstration_state").at("offre"), false);
-  EXPECT_EQ(contenu(utilisateur.chemin()), avant);
 }
 
 }  // namespace
