@@ -97,6 +97,30 @@ describe('chaque page sur un écran de portable', () => {
     }, 300000);
   }
 
+  it('montre les actions d’une ligne en boutons nommés et ouvre l’action principale d’un clic sur la ligne', async () => {
+    const page = await ouvrirEcran(1366, 768);
+    await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).getByRole('button', { name: /Lots de poissons/ }).click();
+    const ligne = page.getByRole('table', { name: 'Lots de poissons' }).locator('tbody tr').first();
+    await ligne.waitFor();
+    const boutons = ligne.locator('.actionsColumn button');
+    const noms = await boutons.evaluateAll((bs) => bs.map((b) => [b.getAttribute('aria-label'), b.getAttribute('title')]));
+    expect(noms).toEqual(['Fiche', 'Transférer', 'Clôturer', 'Modifier', 'Supprimer'].map((n) => [n, n]));
+    const code = (await ligne.locator('td').first().textContent()) ?? '';
+    // a click on a figure of the row opens the batch's sheet
+    await ligne.locator('td').nth(3).click();
+    const dialogue = page.getByRole('dialog');
+    await dialogue.waitFor();
+    expect(await dialogue.textContent()).toContain(code);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => dialogue.count()).toBe(0);
+    // a click on an action runs that action only
+    await ligne.getByRole('button', { name: 'Supprimer' }).click();
+    await expect.poll(() => page.getByRole('alertdialog').textContent()).toContain(`Supprimer ${code} ?`);
+    expect(await dialogue.count()).toBe(0);
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Annuler' }).click();
+    await page.close();
+  });
+
   it('ne laisse à axe-core aucune faute grave ou critique sur une page ni sur son premier formulaire', async () => {
     const page = await ouvrirEcran(1366, 768);
     const fautes: string[] = [];
