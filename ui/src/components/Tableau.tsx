@@ -58,21 +58,21 @@ export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLig
             const boutons = actionsLigne?.(l) ?? [];
             const surClic = clicLigne(boutons);
             return (
-            <tr key={cle(l)} class={surClic ? 'clickableRow' : undefined} onClick={surClic}>
-              {colonnes.map((c, i) => (
-                <td key={c.titre} class={[i === 0 ? 'codeCell' : '', c.alignement === 'droite' ? 'alignRight' : ''].join(' ').trim() || undefined}>
-                  {c.rendu(l)}
-                </td>
-              ))}
-              {avecActions && (
-                <td class="actionsColumn">
-                  <div class="rowActions">
-                    <ActionsLigne actions={boutons} />
-                    {actions?.(l)}
-                  </div>
-                </td>
-              )}
-            </tr>
+              <tr key={cle(l)} class={surClic ? 'clickableRow' : undefined} onClick={surClic}>
+                {colonnes.map((c, i) => (
+                  <td key={c.titre} class={[i === 0 ? 'codeCell' : '', c.alignement === 'droite' ? 'alignRight' : ''].join(' ').trim() || undefined}>
+                    {c.rendu(l)}
+                  </td>
+                ))}
+                {avecActions && (
+                  <td class="actionsColumn">
+                    <div class="rowActions">
+                      <ActionsLigne actions={boutons} />
+                      {actions?.(l)}
+                    </div>
+                  </td>
+                )}
+              </tr>
             );
           })}
         </tbody>
