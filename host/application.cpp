@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <boost/json.hpp>
+
+#include "core/oversight/alertes/regles.hpp"
 #include "core/store/support.hpp"
 #include "host/erreur_systeme.hpp"
 
@@ -74,6 +77,33 @@ Application::Application(const Options& options, bool hoteDisponible)
   // Only the window has the user's folders; in a browser the interface downloads instead, and a
   // page served over HTTP must never write into them or start programs.
   if (hoteDisponible) fichiers_.enregistrer(registre_);
+}
+
+Noyau& Application::actif() {
+  std::lock_guard verrou(mutexDemonstration_);
+  return enDemonstration_ ? *noyauDemonstration_ : noyau_;
+}
+
+std::optional<Reponse> Application::demonstration(std::string_view commande) {
+  if (commande != "open_demonstration" && commande != "close_demonstration" && commande != "demonstration_state")
+    return std::nullopt;
+  std::lock_guard verrou(mutexDemonstration_);
+  if (commande == "demonstration_state") {
+    // Offered while the user has recorded nothing yet.
+    const bool offre = !enDemonstration_ && !alertes::storeNonVide(store_);
+    return Reponse{true, json::serialize(json::object{{"demonstration", enDemonstration_}, {"offre", offre}})};
+  }
+  if (commande == "open_demonstration" && !demonstration_) {
+    try {
+      demonstration_ = std::make_unique<Demonstration>(horloge_);
+    } catch (const std::exception& e) {
+      return Reponse{false, e.what()};
+    }
+    // No backup folder: the demonstration never writes among the user's backups.
+    noyauDemonstration_.reset(new Noyau{demonstration_->store(), noyau_.hoteDisponible, nullptr, noyau_.rapports, noyau_.reseau});
+  }
+  enDemonstration_ = commande == "open_demonstration";
+  return Reponse{true, json::serialize(json::object{{"demonstration", enDemonstration_}, {"offre", false}})};
 }
 
 }  // namespace kemora

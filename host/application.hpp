@@ -2,6 +2,7 @@
 // What the window and --serve share: the options, the data folder, the store, the registry.
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/store/horloge.hpp"
 #include "core/store/store.hpp"
 #include "host/commandes_fichiers.hpp"
+#include "host/demonstration.hpp"
 #include "host/plateforme.hpp"
 
 namespace kemora {
@@ -35,16 +37,24 @@ class Application {
   Application(const Options& options, bool hoteDisponible);
   ~Application() { registre_.arreter(); }
   Reponse executer(std::string_view commande, std::string_view argumentsJson) {
-    return registre_.executer(noyau_, commande, argumentsJson);
+    if (auto r = demonstration(commande)) return *r;
+    return registre_.executer(actif(), commande, argumentsJson);
   }
   // A network command's wait runs off the caller's thread; fin gets the answer.
   void executerEnFond(std::string_view commande, std::string_view argumentsJson, std::function<void(Reponse)> fin) {
-    registre_.executerEnFond(noyau_, commande, argumentsJson, std::move(fin));
+    if (auto r = demonstration(commande)) return fin(std::move(*r));
+    registre_.executerEnFond(actif(), commande, argumentsJson, std::move(fin));
   }
   void arreterEnFond() { registre_.arreter(); }
   const std::filesystem::path& dossier() const { return dossier_; }
 
  private:
+  // "open_demonstration" and "close_demonstration" change the records every other command
+  // works on: the demonstration cooperative's, or the user's again; "demonstration_state" says
+  // which, and whether it is offered. Nothing for another command.
+  std::optional<Reponse> demonstration(std::string_view commande);
+  Noyau& actif();
+
   std::filesystem::path dossier_;
   HorlogeSysteme horloge_;
   Store store_;
@@ -52,6 +62,12 @@ class Application {
   PlateformeSysteme plateforme_;
   CommandesFichiers fichiers_{plateforme_};
   Noyau noyau_;
+  // Made at the first "open_demonstration" and kept until the end: a command still running on
+  // its records never outlives them.
+  std::mutex mutexDemonstration_;
+  std::unique_ptr<Demonstration> demonstration_;
+  std::unique_ptr<Noyau> noyauDemonstration_;
+  bool enDemonstration_ = false;
 };
 
 }  // namespace kemora

@@ -41,6 +41,7 @@ constexpr std::array tableStades{"Alevinage"sv, "Pré-grossissement"sv, "Grossis
 constexpr std::array tableMotifs{"Réformé"sv, "Mort"sv, "Vendu"sv, "Perdu"sv};
 constexpr std::array tableUnites{"kg"sv, "tonnes"sv, "litres"sv, "sacs"sv, "unités"sv, "doses"sv, "poissons"sv};
 constexpr std::array tableUnitesRecoltes{"kg"sv, "tonnes"sv, "unités"sv};
+constexpr std::array tableRegions{"Agadez"sv, "Diffa"sv, "Dosso"sv, "Maradi"sv, "Niamey"sv, "Tahoua"sv, "Tillabéri"sv, "Zinder"sv};
 
 boost::json::array liste(std::span<const std::string_view> textes) {
   boost::json::array a;
@@ -80,6 +81,13 @@ std::span<const std::string_view> motifsSortieGeniteur() { return tableMotifs; }
 std::span<const std::string_view> unites() { return tableUnites; }
 std::span<const std::string_view> unitesStocksAchats() { return std::span(tableUnites).first(6); }
 std::span<const std::string_view> unitesRecoltes() { return tableUnitesRecoltes; }
+std::span<const std::string_view> regionsNiger() { return tableRegions; }
+
+boost::json::array choixRegions() {
+  boost::json::array choix{boost::json::object{{"valeur", ""}, {"libelle", "Non renseignée"}}};
+  for (auto r : tableRegions) choix.emplace_back(r);
+  return choix;
+}
 
 boost::json::object tablesDeReference() {
   boost::json::array lesEspeces;
@@ -102,6 +110,7 @@ boost::json::object tablesDeReference() {
       {"unites", liste(tableUnites)},
       {"unitesStocksAchats", liste(unitesStocksAchats())},
       {"unitesRecoltes", liste(tableUnitesRecoltes)},
+      {"regions", liste(tableRegions)},
   };
 }
 

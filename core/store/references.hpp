@@ -46,11 +46,16 @@ std::span<const std::string_view> motifsSortieGeniteur();
 std::span<const std::string_view> unites();
 std::span<const std::string_view> unitesStocksAchats();  // the first six
 std::span<const std::string_view> unitesRecoltes();      // "kg", "tonnes", "unités"
+// Niger's eight regions, the choices of the organisation's and the registers' "Région".
+std::span<const std::string_view> regionsNiger();
+// The "Région" choices of a form: none ("Non renseignée") then the eight regions. A stored text
+// that is not one of them is offered as it is by the form.
+boost::json::array choixRegions();
 
 // Every table above as one JSON object, so the interface never carries its own copies:
 // especes [{cle, nom, souches, dureeIncubationJours, poidsCible, tMin, tMax, o2Min}],
 // typesBassin [{type, densiteMax}], stades, motifsSortieGeniteur, unites,
-// unitesStocksAchats, unitesRecoltes.
+// unitesStocksAchats, unitesRecoltes, regions.
 boost::json::object tablesDeReference();
 
 }  // namespace kemora

@@ -96,6 +96,25 @@ describe('cadre de l’application', () => {
     await page.close();
   });
 
+  it('retire la notice d’une page quand l’utilisateur change de page', async () => {
+    const page = await navigateur.newPage({ viewport: { width: 1440, height: 900 }, locale: 'fr-FR' });
+    await page.goto(`${serveur.adresse}/?jeton=${serveur.jeton}&essais`);
+    await expect.poll(() => page.evaluate(() => window.kemoraEssais !== undefined)).toBe(true);
+    const menu = page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' });
+    // a refusal stays until dismissed, and a success would leave by itself: both go with their page
+    for (const [texte, refus, vers] of [
+      ['Intervention SAN-0001 enregistrée', false, 'Finances'],
+      ['Suppression refusée : 1 ferme(s) rattachée(s) à ce pisciculteur', true, 'Bassins & cages'],
+    ] as const) {
+      await page.evaluate(([t, r]) => window.kemoraEssais!.afficherNoticePage(t, r), [texte, refus] as const);
+      await expect.poll(() => texteNotice(page)).toEqual([texte]);
+      await menu.getByRole('button', { name: new RegExp(vers) }).click();
+      await expect.poll(() => page.getByRole('heading', { level: 1 }).textContent()).toContain(vers);
+      expect(await texteNotice(page)).toEqual([]);
+    }
+    await page.close();
+  });
+
   it('montre l’écran d’accueil au moins 900 ms puis le retire', async () => {
     const page = await ouvrirAvecHorloge();
     const splash = page.getByRole('status', { name: 'Chargement de KEMORA Dizururadozu Duz' });

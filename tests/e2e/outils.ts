@@ -1,8 +1,8 @@
 // Shared harness of the browser tests: a real kemora --serve on a fresh data folder, driven in
 // Debian's Chromium through playwright-core. KEMORA_EXECUTABLE names the executable (`make test`
 // gives the sanitized build-san/kemora); build/kemora otherwise.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
@@ -18,6 +18,19 @@ export const generateur = join(dossierConstruction, 'kemora-generer');
 
 // A report of AddressSanitizer or UndefinedBehaviorSanitizer in what the server wrote.
 const rapportSanitizer = /ERROR: (Address|Leak)Sanitizer|runtime error:/;
+
+// A data folder holding a generated cooperative (S, M or L), its dates ending on 2025-06-14:
+// serve it with --now 2025-06-14T10:00:00Z. The caller removes the folder.
+export function genererJeu(taille: 'S' | 'M' | 'L'): string {
+  const dossier = mkdtempSync(join(tmpdir(), `kemora-jeu-${taille}-`));
+  execFileSync(generateur, ['--taille', taille, '--data-dir', dossier], { stdio: 'ignore' });
+  return dossier;
+}
+
+// axe-core's script, injected into a page by the accessibility checks.
+export function axeSource(): string {
+  return readFileSync(join(racine, 'ui', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+}
 
 export interface Serveur {
   adresse: string; // http://127.0.0.1:PORT

@@ -188,7 +188,7 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     dialogue = page.getByRole('dialog', { name: 'Votre structure' });
     await dialogue.getByLabel('Nom de la structure').fill('Coopérative de Say');
     await dialogue.getByLabel('Type').selectOption('Groupement de pisciculteurs');
-    await dialogue.getByLabel('Région').fill('Tillabéri');
+    await dialogue.getByLabel('Région').selectOption('Tillabéri');
     await dialogue.getByLabel('Responsable principal').fill('Aïssa Maïga');
     await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
     await expect.poll(notice).toBe('✓ Configuration de la structure enregistrée');
@@ -201,5 +201,29 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     await aller('Pisciculteurs');
     await page.getByRole('button', { name: '+ Ajouter un pisciculteur' }).click();
     expect(await page.getByRole('dialog', { name: 'Nouveau pisciculteur' }).getByLabel('Région').inputValue()).toBe('Tillabéri');
+  });
+  it('propose les 8 régions du Niger et garde telle quelle une région saisie autrement', async () => {
+    await commande(serveur, 'structure.enregistrer', { fiche: { nom: 'Coopérative de Say', type: 'Coopérative', region: 'Région du fleuve' } });
+    await page.reload();
+    await aller('Paramètres');
+    await page.getByRole('button', { name: 'Modifier ma structure' }).click();
+    const dialogue = page.getByRole('dialog', { name: 'Votre structure' });
+    const region = dialogue.getByLabel('Région');
+    expect(await region.locator('option').allTextContents()).toEqual([
+      'Non renseignée', 'Agadez', 'Diffa', 'Dosso', 'Maradi', 'Niamey', 'Tahoua', 'Tillabéri', 'Zinder', 'Région du fleuve',
+    ]);
+    expect(await region.inputValue()).toBe('Région du fleuve');
+    // saving another field keeps the stored text as it is
+    await dialogue.getByLabel('Responsable principal').fill('Issa Hamani');
+    await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
+    await expect.poll(notice).toBe('✓ Configuration de la structure enregistrée');
+    expect(await page.locator('.settingsTile').nth(2).textContent()).toContain('Région du fleuve');
+
+    // the farms' form offers the same list
+    await aller('Fermes piscicoles');
+    await page.getByRole('button', { name: /Ajouter une ferme/ }).first().click();
+    const ferme = page.getByRole('dialog', { name: 'Nouvelle ferme' });
+    expect(await ferme.getByLabel('Région').locator('option').allTextContents()).toContain('Tillabéri');
+    await ferme.getByRole('button', { name: 'Annuler' }).click();
   });
 });

@@ -157,4 +157,23 @@ describe('paramètres · données et sauvegardes', () => {
     expect(await progression.count()).toBe(0);
     await page.close();
   });
+  it('montre la progression d’une restauration qui dure plus d’une seconde', async () => {
+    const page = await ouvrir(navigateur, serveur);
+    await ouvrirParametres(page);
+    // The core's answer held back 1.8 s, as a large organisation's restore takes.
+    await page.route('**/api/sauvegarde.restaurer', async (route) => {
+      await new Promise((fin) => setTimeout(fin, 1800));
+      await route.continue();
+    });
+    await choisir(page, exemple);
+    const progression = panneau(page).getByRole('progressbar', { name: 'Restauration en cours…' });
+    const rechargement = page.waitForEvent('framenavigated');
+    await panneau(page).getByRole('button', { name: 'Remplacer mes données par cette sauvegarde' }).click();
+    await progression.waitFor();
+    expect(await panneau(page).locator('.sauvegardeProgression').textContent()).toBe('Restauration en cours…');
+    await expect.poll(() => message(page).textContent()).toBe('Restauration terminée. Le logiciel redémarre avec les données de la sauvegarde…');
+    expect(await progression.count()).toBe(0);
+    await rechargement;
+    await page.close();
+  });
 });

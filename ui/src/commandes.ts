@@ -15,6 +15,7 @@ import type { VueAlimentation } from './commandes/alimentation';
 import type { ArgumentsAlertes, VueAlertes } from './commandes/alertes';
 import type { VueTableau } from './commandes/tableau';
 import type { ChoixLotRecolte, VueRecoltes } from './commandes/recoltes';
+import type { EtatDemonstration } from './types';
 import type { Demarrage, EtatCadre, Structure } from './types';
 import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './commandes/carte';
 import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './commandes/meteo';
@@ -91,7 +92,7 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   'alertes.page': Signature<ArgumentsAlertes, VueAlertes>;
   'dashboard.page': Signature<Rien, VueTableau>;
   'references.tables': Signature<Rien, TablesDeReference>;
-  'structure.page': Signature<Rien, { structure: Structure; types: string[] }>;
+  'structure.page': Signature<Rien, { structure: Structure; types: string[]; regions: (string | { valeur: string; libelle?: string })[] }>;
   'structure.enregistrer': Signature<
     { fiche: Structure },
     { ok: boolean; notice: string; champ?: string; structure?: Structure; copieDeSecurite?: { chemin: string; telechargement?: Telechargement } }
@@ -162,6 +163,10 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   update_check: Signature<Rien, OffreHote | null>;
   update_download_and_install: Signature<{ version: string }, null>;
   restart: Signature<Rien, null>;
+  // The demonstration cooperative, in place of the user's records until it is closed.
+  open_demonstration: Signature<Rien, EtatDemonstration>;
+  close_demonstration: Signature<Rien, EtatDemonstration>;
+  demonstration_state: Signature<Rien, EtatDemonstration>;
 };
 export type NomCommande = keyof Commandes;
 
@@ -339,6 +344,9 @@ export const NOMS_COMMANDES = [
   'update_check',
   'update_download_and_install',
   'restart',
+  'open_demonstration',
+  'close_demonstration',
+  'demonstration_state',
 ] as const satisfies readonly NomCommande[];
 
 // The list and the types name the same commands: a name typed above but missing from the list fails here.

@@ -20,6 +20,13 @@ export interface EtatCadre {
   alertesIncompletes?: boolean;
 }
 
+// The demonstration cooperative: shown instead of the user's records, or offered while nothing
+// is recorded yet (the host's "demonstration_state").
+export interface EtatDemonstration {
+  demonstration: boolean;
+  offre: boolean;
+}
+
 export interface Demarrage extends EtatCadre {
   produit: { id: string; nom: string; version: string };
   menu: ModuleMenu[];

@@ -22,6 +22,8 @@ struct Alerte {
   std::string titre;
   std::string detail;
   std::string module;    // the menu page that handles the matter
+  // The detail in the browser, where it differs (a backup is a download there, not a folder).
+  std::string detailNavigateur{};
 };
 
 // "Urgent" 0, "Attention" 1, "Information" (and anything else) 2: the order of every list.

@@ -132,7 +132,9 @@ std::optional<Alerte> alerteSauvegarde(Store& store, std::string_view jour, bool
                 aucune ? "Aucune sauvegarde des données" : "Dernière sauvegarde il y a " + std::to_string(*age) + " jours",
                 "Paramètres › Données et sauvegardes : sauvegardez, puis copiez le dossier « KEMORA Sauvegardes » sur une "
                 "clé USB",
-                "parametres"};
+                "parametres",
+                "Paramètres › Données et sauvegardes : sauvegardez ; le fichier arrive dans les téléchargements du "
+                "navigateur : copiez-le sur une clé USB"};
 }
 
 void trier(std::vector<Alerte>& a) {
@@ -180,8 +182,10 @@ json::array registresIllisiblesAlertes(Store& store) {
 }
 
 json::object versJson(const Alerte& a) {
-  return json::object{{"id", a.id},         {"priorite", a.priorite}, {"domaine", a.domaine},
-                      {"titre", a.titre},   {"detail", a.detail},     {"module", a.module}};
+  json::object o{{"id", a.id},       {"priorite", a.priorite}, {"domaine", a.domaine},
+                 {"titre", a.titre}, {"detail", a.detail},     {"module", a.module}};
+  if (!a.detailNavigateur.empty()) o["detailNavigateur"] = a.detailNavigateur;
+  return o;
 }
 
 }  // namespace kemora

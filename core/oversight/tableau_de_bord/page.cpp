@@ -22,11 +22,13 @@ json::object panneauAlertes(const std::vector<Alerte>& alertes) {
   for (const Alerte& a : alertes) {
     if (a.priorite == "Information") continue;
     if (++aSuivre > 5) continue;
-    premieres.push_back(json::object{{"icone", a.priorite == "Urgent" ? "⚠️" : "🔔"},
-                                     {"titre", a.titre},
-                                     {"detail", a.domaine + " · " + a.detail},
-                                     {"priorite", a.priorite},
-                                     {"module", a.module}});
+    json::object ligne{{"icone", a.priorite == "Urgent" ? "⚠️" : "🔔"},
+                       {"titre", a.titre},
+                       {"detail", a.domaine + " · " + a.detail},
+                       {"priorite", a.priorite},
+                       {"module", a.module}};
+    if (!a.detailNavigateur.empty()) ligne["detailNavigateur"] = a.domaine + " · " + a.detailNavigateur;
+    premieres.push_back(std::move(ligne));
   }
   return json::object{{"aSuivre", aSuivre}, {"premieres", std::move(premieres)}, {"total", alertes.size()}};
 }

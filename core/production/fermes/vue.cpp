@@ -9,6 +9,7 @@
 #include "core/production/figures/rattachements.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/references.hpp"
 #include "core/store/index.hpp"
 #include "core/store/nombres.hpp"
 #include "core/registre/statuts.hpp"
@@ -101,7 +102,8 @@ json::object vue(Store& store) {
                                {"systeme", choix(systemes)},
                                {"sourceEau", choix(sourcesEau)},
                                {"orientation", choix(orientations)},
-                               {"statut", choix(statuts)}}},
+                               {"statut", choix(statuts)},
+                               {"region", choixRegions()}}},
   };
 }
 

@@ -6,6 +6,7 @@
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/references.hpp"
 #include "core/registre/statuts.hpp"
 
 namespace kemora::pisciculteurs {
@@ -65,7 +66,8 @@ json::object vue(Store& store) {
       {"options", json::object{{"sexe", choix(sexes)},
                                {"categorieAge", std::move(categories)},
                                {"especePrincipale", choix(especes)},
-                               {"statut", choix(statuts)}}},
+                               {"statut", choix(statuts)},
+                               {"region", choixRegions()}}},
   };
 }
 

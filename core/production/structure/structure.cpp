@@ -6,6 +6,7 @@
 
 #include "core/registre/saisie.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/references.hpp"
 #include "core/store/json_texte.hpp"
 
 namespace kemora::structure {
@@ -85,7 +86,7 @@ json::object lire(Store& store) {
 
 void enregistrerCommandes(Registre& registre, CopieDeSecurite copieDeSecurite) {
   registre.ajouter("structure.page", [](Noyau& n, const json::object&) -> json::value {
-    return json::object{{"structure", lire(n.store)}, {"types", listeTypes()}};
+    return json::object{{"structure", lire(n.store)}, {"types", listeTypes()}, {"regions", choixRegions()}};
   });
   registre.ajouter("structure.enregistrer", [copie = std::move(copieDeSecurite)](Noyau& n, const json::object& a) {
     return enregistrer(n, a, copie);

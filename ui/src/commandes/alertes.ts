@@ -9,6 +9,7 @@ export interface Alerte {
   domaine: string;
   titre: string;
   detail: string;
+  detailNavigateur?: string; // the detail in the browser, where it differs
   module: string;
   entete: string; // "Urgent · Qualité de l’eau", shown in capitals
 }

@@ -23,4 +23,5 @@ export interface TablesDeReference {
   unites: string[];
   unitesStocksAchats: string[];
   unitesRecoltes: string[];
+  regions: string[];
 }

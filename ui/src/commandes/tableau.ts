@@ -9,6 +9,7 @@ export interface AlertePanneau {
   icone: string;
   titre: string;
   detail: string;
+  detailNavigateur?: string; // the detail in the browser, where it differs
   priorite: string;
   module: string;
 }

@@ -21,6 +21,8 @@ export interface ProprietesFiltres {
   // A page whose filters have other defaults (or extra selectors) puts them back itself.
   onReinitialiser?: () => void;
   children?: ComponentChildren;
+  // Selectors that come before the status one (the species, coarser than a status).
+  avantStatut?: ComponentChildren;
 }
 
 export function BarreFiltres(p: ProprietesFiltres) {
@@ -34,6 +36,7 @@ export function BarreFiltres(p: ProprietesFiltres) {
         aria-label={p.libelleRecherche ?? 'Rechercher'}
         onInput={(e) => p.onRecherche(e.currentTarget.value)}
       />
+      {p.avantStatut}
       {p.statuts.length > 0 && (
         <select value={p.statut} aria-label={p.libelleStatut ?? 'Statut'} onChange={(e) => p.onStatut(e.currentTarget.value)}>
           {[TOUS, ...p.statuts].map((s) => (

@@ -5,9 +5,11 @@
 //     colonnes={[{ titre: 'Code', rendu: (l) => l.code },
 //                { titre: 'Pisciculteur', rendu: (l) => <CelluleIdentite nom={l.nom} detail={l.telephone} /> },
 //                { titre: 'Statut', rendu: (l) => <BadgeStatut texte={l.statut} actif={l.statut === 'Actif'} /> }]}
-//     actions={(l) => <BoutonsActions onModifier={() => modifier(l)} onSupprimer={() => setASupprimer(l)} />} />
-import type { ComponentChildren } from 'preact';
-import { Bouton } from './Bouton';
+//     actionsLigne={(l) => [{ libelle: 'Modifier', icone: 'modifier', principale: true, onClick: () => modifier(l) }]} />
+// Row actions are icon buttons (ActionsLigne.tsx); the main one also runs on a click on the row.
+// `actions` stays for a row whose actions are not buttons of that kind.
+import type { ComponentChildren, JSX } from 'preact';
+import { ActionsLigne, type ActionTableau } from './ActionsLigne';
 import { DeuxLignes } from './DeuxLignes';
 
 export interface Colonne<T> {
@@ -22,11 +24,24 @@ export interface ProprietesTableau<T> {
   lignes: T[];
   cle: (ligne: T) => string;
   actions?: (ligne: T) => ComponentChildren;
+  actionsLigne?: (ligne: T) => ActionTableau[];
 }
 
-export function Tableau<T>({ legende, colonnes, lignes, cle, actions }: ProprietesTableau<T>) {
+// A click on a row runs its main action, unless it was on a control of the row.
+function clicLigne(actions: ActionTableau[]): JSX.MouseEventHandler<HTMLTableRowElement> | undefined {
+  const principale = actions.find((a) => a.principale && !a.desactive);
+  if (!principale) return undefined;
+  return (e) => {
+    if ((e.target as Element).closest('button, a, input, select, textarea, label')) return;
+    principale.onClick();
+  };
+}
+
+export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLigne }: ProprietesTableau<T>) {
+  const avecActions = actions !== undefined || actionsLigne !== undefined;
   return (
-    <div class="tableScroll">
+    // Reachable by the keyboard, so a table wider than its panel can be scrolled without a mouse.
+    <div class="tableScroll" tabIndex={0} role="region" aria-label={legende}>
       <table class="registreTable" aria-label={legende}>
         <thead>
           <tr>
@@ -35,24 +50,31 @@ export function Tableau<T>({ legende, colonnes, lignes, cle, actions }: Propriet
                 {c.titre}
               </th>
             ))}
-            {actions && <th class="actionsColumn">Actions</th>}
+            {avecActions && <th class="actionsColumn">Actions</th>}
           </tr>
         </thead>
         <tbody>
-          {lignes.map((l) => (
-            <tr key={cle(l)}>
-              {colonnes.map((c, i) => (
-                <td key={c.titre} class={[i === 0 ? 'codeCell' : '', c.alignement === 'droite' ? 'alignRight' : ''].join(' ').trim() || undefined}>
-                  {c.rendu(l)}
-                </td>
-              ))}
-              {actions && (
-                <td class="actionsColumn">
-                  <div class="rowActions">{actions(l)}</div>
-                </td>
-              )}
-            </tr>
-          ))}
+          {lignes.map((l) => {
+            const boutons = actionsLigne?.(l) ?? [];
+            const surClic = clicLigne(boutons);
+            return (
+              <tr key={cle(l)} class={surClic ? 'clickableRow' : undefined} onClick={surClic}>
+                {colonnes.map((c, i) => (
+                  <td key={c.titre} class={[i === 0 ? 'codeCell' : '', c.alignement === 'droite' ? 'alignRight' : ''].join(' ').trim() || undefined}>
+                    {c.rendu(l)}
+                  </td>
+                ))}
+                {avecActions && (
+                  <td class="actionsColumn">
+                    <div class="rowActions">
+                      <ActionsLigne actions={boutons} />
+                      {actions?.(l)}
+                    </div>
+                  </td>
+                )}
+              </tr>
+            );
+          })}
         </tbody>
       </table>
     </div>
@@ -80,20 +102,10 @@ export function CelluleIdentite({ nom, detail, icone }: { nom: string; detail?: 
   );
 }
 
-// The usual pair of row actions: "Modifier" (secondary) and "Supprimer" (danger).
-export function BoutonsActions({ onModifier, onSupprimer, desactives }: { onModifier?: () => void; onSupprimer?: () => void; desactives?: boolean }) {
-  return (
-    <>
-      {onModifier && (
-        <Bouton variante="secondaire" petit onClick={onModifier} disabled={desactives}>
-          Modifier
-        </Bouton>
-      )}
-      {onSupprimer && (
-        <Bouton variante="danger" petit onClick={onSupprimer} disabled={desactives}>
-          Supprimer
-        </Bouton>
-      )}
-    </>
-  );
+// The usual row actions "Modifier" (the row's main action) and "Supprimer".
+export function actionModifier(onClick: () => void, desactive?: boolean): ActionTableau {
+  return { libelle: 'Modifier', icone: 'modifier', principale: true, onClick, desactive };
+}
+export function actionSupprimer(onClick: () => void, desactive?: boolean): ActionTableau {
+  return { libelle: 'Supprimer', icone: 'supprimer', danger: true, onClick, desactive };
 }

@@ -2,9 +2,10 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks'
 import { appeler, apresEcriture } from '../commandes';
 import { lancerSauvegardeAutomatique } from '../hote/sauvegardes';
 import { dialogueStructure as DialogueStructure, pages } from '../pages';
-import { texteDe, type Demarrage, type EtatCadre } from '../types';
+import { texteDe, type Demarrage, type EtatCadre, type EtatDemonstration } from '../types';
 import { BanniereMiseAJour } from './BanniereMiseAJour';
 import { BarreLaterale } from './BarreLaterale';
+import { BandeauDemonstration, OffreDemonstration } from './BandeauDemonstration';
 import { BarreSuperieure } from './BarreSuperieure';
 import { ContexteCadre, type Cadre as ContexteDuCadre, type Intention } from '../contexteCadre';
 import { DialogueAide } from './DialogueAide';
@@ -30,6 +31,7 @@ export function Cadre() {
   const [notice, setNotice] = useState<EtatNotice | null>(null);
   const [dialogue, setDialogue] = useState<'aide' | 'structure' | null>(null);
   const [intention, setIntention] = useState<Intention | null>(null);
+  const [demonstration, setDemonstration] = useState<EtatDemonstration>({ demonstration: false, offre: false });
   const controleur = useRef(new ControleurNotice(setNotice)).current;
   const zonePage = useRef<HTMLElement>(null);
 
@@ -38,6 +40,9 @@ export function Cadre() {
       (d) => {
         setDemarrage(d);
         setEtat({ structure: d.structure, alertesASuivre: d.alertesASuivre, alertesIncompletes: d.alertesIncompletes });
+        appeler('demonstration_state', {}).then(setDemonstration, () => {
+          /* without an answer neither the offer nor the band is shown */
+        });
       },
       (e: Error) => {
         setErreur(e.message);
@@ -70,6 +75,8 @@ export function Cadre() {
 
   const ouvrirPage = useCallback(
     (id: string, voulue?: Intention) => {
+      // A notice belongs to the page that showed it.
+      controleur.effacer();
       setCourante(id);
       setIntention(voulue ?? null);
       setDialogue(null);
@@ -130,7 +137,9 @@ export function Cadre() {
         <div class="pageColumn">
         <main class="pageArea" ref={zonePage}>
           <BanniereMiseAJour />
+          {demonstration.demonstration && <BandeauDemonstration />}
           <BarreSuperieure structure={etat.structure} onAide={() => setDialogue('aide')} />
+          {demonstration.offre && module.id === 'dashboard' && <OffreDemonstration />}
           {(demarrage.arrets ?? []).map((a) => (
             <p key={a} class="warningLine startStop" role="alert">
               {`⚠️ ${a}`}

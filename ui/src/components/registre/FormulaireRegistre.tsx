@@ -25,7 +25,7 @@ function texte(v: unknown): string {
 
 // The choices of a select, with the stored value kept when it is not one of them, so that
 // saving another field never changes it silently.
-function choixDuChamp(choix: Choix[], actuelle: string) {
+export function choixDuChamp(choix: Choix[], actuelle: string) {
   const liste = choix.map((c) => (typeof c === 'string' ? { valeur: c, libelle: c } : { valeur: c.valeur, libelle: c.libelle ?? c.valeur }));
   if (!liste.some((c) => c.valeur === actuelle)) liste.push({ valeur: actuelle, libelle: actuelle || '—' });
   return liste;

@@ -1,5 +1,5 @@
 // The register page every register uses: header with its main action, stat cards, filter bar,
-// table with "Modifier" / "Supprimer", empty states, the form dialog fed by the core's checks
+// table with "Modifier" / "Supprimer" icons, empty states, the form dialog fed by the core's checks
 // and the confirmation before a deletion. A register gives only its description (types.ts):
 //
 //   export function Pisciculteurs() {
@@ -20,7 +20,7 @@ import { DialogueConfirmation } from '../DialogueConfirmation';
 import { PageRegistre, EnteteRegistre } from '../EnteteRegistre';
 import { EtatVide } from '../EtatVide';
 import { LigneAide, PanneauTableau } from '../Panneau';
-import { BoutonsActions, Tableau } from '../Tableau';
+import { actionModifier, actionSupprimer, Tableau } from '../Tableau';
 import { TOUS } from '../BarreFiltres';
 import { useFiltresMemorises } from './filtres';
 import { FormulaireRegistre } from './FormulaireRegistre';
@@ -209,17 +209,11 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
             lignes={vue.lignes}
             cle={(l) => l.id}
             colonnes={d.colonnes}
-            actions={(l) => (
-              <>
-                {d.modifiable !== false && <BoutonsActions onModifier={() => modifier(l)} desactives={d.verrouillee?.(l)} />}
-                {d.actionsLigne?.(l).map((a) => (
-                  <Bouton key={a.libelle} variante="secondaire" petit disabled={envoi} onClick={() => void agir(l, a)}>
-                    {a.libelle}
-                  </Bouton>
-                ))}
-                {d.supprimable !== false && <BoutonsActions onSupprimer={() => void demanderSuppression(l)} desactives={d.verrouillee?.(l)} />}
-              </>
-            )}
+            actionsLigne={(l) => [
+              ...(d.modifiable !== false ? [actionModifier(() => modifier(l), d.verrouillee?.(l))] : []),
+              ...(d.actionsLigne?.(l) ?? []).map((a) => ({ libelle: a.libelle, icone: a.icone, desactive: envoi, onClick: () => void agir(l, a) })),
+              ...(d.supprimable !== false ? [actionSupprimer(() => void demanderSuppression(l), d.verrouillee?.(l))] : []),
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

@@ -3,6 +3,7 @@
 // state) and PageRegistreMetier does the rest: see PageRegistreMetier.tsx.
 import type { ComponentChildren } from 'preact';
 import type { ActionLigne, PageRegistre } from '../../commandes';
+import type { IconeAction } from '../ActionsLigne';
 import type { CarteStat } from '../CartesStats';
 import type { Colonne } from '../Tableau';
 
@@ -63,7 +64,8 @@ export interface ContexteEtatVide<V> {
 // A button of a row that runs one of the register's actions on that record ("Suspendre").
 export interface BoutonAction {
   commande: ActionLigne;
-  libelle: string;
+  libelle: string; // the icon button's tooltip and accessible name
+  icone: IconeAction;
   args?: Record<string, string>;
 }
 

@@ -2,7 +2,7 @@
 // cards in engine order with "Ouvrir le module", and the foot note. The core filters and pages.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
-import { Bouton, ChargementPage, EnteteRegistre, EtatVide, PageRegistre, RegistresIllisibles, SuiteLignes } from '../../components';
+import { Bouton, ChargementPage, useCadre, EnteteRegistre, EtatVide, PageRegistre, RegistresIllisibles, SuiteLignes } from '../../components';
 import type { ProprietesPage } from '../proprietes';
 import { AlertesIncompletes } from './AlertesIncompletes';
 import type { Alerte, ArgumentsAlertes, VueAlertes } from '../../commandes/alertes';
@@ -134,7 +134,7 @@ function CarteAlerte({ alerte: a, ouvrable, onOuvrir }: { alerte: Alerte; ouvrab
       <div>
         <small class="enteteAlerte">{a.entete}</small>
         <strong>{a.titre}</strong>
-        <p>{a.detail}</p>
+        <p>{(!useCadre().hoteDisponible && a.detailNavigateur) || a.detail}</p>
       </div>
       {ouvrable && (
         <Bouton variante="secondaire" onClick={onOuvrir}>

@@ -15,6 +15,7 @@ import {
   SuiteLignes,
   Tableau,
   usePageRegistre,
+  actionModifier,
 } from '../../components';
 import { DialogueArticle } from '../stocks/DialogueArticle';
 import { DialogueMouvement } from '../stocks/DialogueMouvement';
@@ -68,16 +69,10 @@ export function PageAlimentation() {
               { titre: 'Autonomie', rendu: (l) => (l.autonomie === null ? '—' : <Badge texte={l.autonomie} attention={l.autonomieFaible} />) },
               { titre: 'Seuil', rendu: (l) => <Badge texte={l.alerte ? 'À réapprovisionner' : 'Disponible'} attention={l.alerte} /> },
             ]}
-            actions={(l) => (
-              <>
-                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'mouvement', ligne: l })}>
-                  Entrée / sortie
-                </Bouton>
-                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'aliment', ligne: l })}>
-                  Modifier
-                </Bouton>
-              </>
-            )}
+            actionsLigne={(l) => [
+              { libelle: 'Entrée / sortie', icone: 'mouvement', onClick: () => setOuvert({ quoi: 'mouvement', ligne: l }) },
+              actionModifier(() => setOuvert({ quoi: 'aliment', ligne: l })),
+            ]}
           />
         )}
       </Panneau>

@@ -1,6 +1,6 @@
 // The map page's panels: the tool boxes beside the map (places, outlines, packs), the pack bar
 // under it, the focus panels and the pond table. They show and report; the page holds the state.
-import { Bouton, Panneau, SuiteLignes } from '../../components';
+import { Bouton, ChoixFichier, Panneau, SuiteLignes } from '../../components';
 import type { Affichage } from './DessinCarte';
 import type { ChoixFonds, Contour, DessinPack, LigneBassin, Localite, Marqueur, VueCarte } from '../../commandes/carte';
 
@@ -75,10 +75,10 @@ export function BoiteContours(p: {
   return (
     <div class="carteBoite">
       <strong>Contours GPS des bassins</strong>
-      <label class="carteFichier">
-        Importer un contour de bassin (GeoJSON)
-        <input type="file" accept=".geojson,.json,application/geo+json" onChange={p.onImporter} />
-      </label>
+      <div class="carteFichier">
+        <span>Importer un contour de bassin (GeoJSON)</span>
+        <ChoixFichier libelle="Importer un contour de bassin (GeoJSON)" accept=".geojson,.json,application/geo+json" onChange={p.onImporter} />
+      </div>
       <Interrupteur libelle=" Afficher les contours" actif={p.affichage.contours} onChange={(x) => p.onAffichage('contours', x)} />
       <div class="carteTrouvees">
         {p.contours.map((c) => (
@@ -148,10 +148,10 @@ export function BarreFonds(p: {
   const { actif } = p;
   return (
     <div class="carteSous">
-      <label class="carteFichier">
-        Ajouter un pack GeoJSON local
-        <input type="file" accept=".geojson,.json,application/geo+json,application/json" onChange={p.onImporter} />
-      </label>
+      <div class="carteFichier">
+        <span>Ajouter un pack GeoJSON local</span>
+        <ChoixFichier libelle="Ajouter un pack GeoJSON local" accept=".geojson,.json,application/geo+json,application/json" onChange={p.onImporter} />
+      </div>
       {p.fonds.length > 0 && (
         <label class="carteLibelle">
           Pack actif

@@ -4,7 +4,6 @@ import {
   AucunResultat,
   BadgeStatut,
   BarreFiltres,
-  Bouton,
   CartesStats,
   ChargementPage,
   DeuxLignes,
@@ -101,16 +100,10 @@ export function PageEau() {
                 ),
               },
             ]}
-            actions={(l) => (
-              <div class="stackedActions">
-                <Bouton variante="secondaire" petit onClick={() => setFormulaire(l.id)}>
-                  Relever
-                </Bouton>
-                <Bouton variante="secondaire" petit disabled={!l.aDesReleves} onClick={() => setHistorique(l.id)}>
-                  Historique
-                </Bouton>
-              </div>
-            )}
+            actionsLigne={(l) => [
+              { libelle: 'Relever', icone: 'releve', principale: true, onClick: () => setFormulaire(l.id) },
+              { libelle: 'Historique', icone: 'historique', desactive: !l.aDesReleves, onClick: () => setHistorique(l.id) },
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

@@ -117,16 +117,10 @@ export function PageEchantillonnages() {
                   ),
               },
             ]}
-            actions={(l) => (
-              <div class="stackedActions">
-                <Bouton variante="secondaire" petit onClick={() => setFormulaire(l.id)}>
-                  Échantillonner
-                </Bouton>
-                <Bouton variante="secondaire" petit disabled={l.nbEchantillonnages === 0} onClick={() => setCourbe(l.id)}>
-                  Courbe
-                </Bouton>
-              </div>
-            )}
+            actionsLigne={(l) => [
+              { libelle: 'Échantillonner', icone: 'mesurer', principale: true, onClick: () => setFormulaire(l.id) },
+              { libelle: 'Courbe', icone: 'courbe', desactive: l.nbEchantillonnages === 0, onClick: () => setCourbe(l.id) },
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

@@ -19,6 +19,7 @@ import {
   TOUS,
   useCadre,
   usePageRegistre,
+  actionSupprimer,
 } from '../../components';
 import { DialogueEclosion, DialogueMiseEnLot, DialogueNouvellePonte } from './DialoguesPonte';
 import type { LignePonte, VueEcloserie } from '../../commandes/ecloserie';
@@ -71,7 +72,7 @@ export function PageEcloserie() {
           </ul>
         </Panneau>
       )}
-      <div class="filtersBar sansStatut">
+      <div class="filtersBar filtreEtAide">
         <select value={filtre} aria-label="Filtrer les pontes" onChange={(e) => setFiltre(e.currentTarget.value)}>
           {['En cours', 'Terminés', TOUS].map((f) => (
             <option key={f} value={f}>
@@ -107,25 +108,11 @@ export function PageEcloserie() {
               },
               { titre: 'Larves / alevins', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.larvesAlevins}</span>} bas={l.lot} /> },
             ]}
-            actions={(l) => (
-              <>
-                {l.enAttente && (
-                  <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'eclosion', ligne: l })}>
-                    Éclosion
-                  </Bouton>
-                )}
-                {l.alevinage && (
-                  <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'lot', ligne: l })}>
-                    Mettre en lot
-                  </Bouton>
-                )}
-                {l.supprimable && (
-                  <Bouton variante="danger" petit onClick={() => setOuvert({ quoi: 'suppression', ligne: l })}>
-                    Supprimer
-                  </Bouton>
-                )}
-              </>
-            )}
+            actionsLigne={(l) => [
+              ...(l.enAttente ? [{ libelle: 'Éclosion', icone: 'eclosion' as const, principale: true, onClick: () => setOuvert({ quoi: 'eclosion', ligne: l }) }] : []),
+              ...(l.alevinage ? [{ libelle: 'Mettre en lot', icone: 'mettreEnLot' as const, principale: true, onClick: () => setOuvert({ quoi: 'lot', ligne: l }) }] : []),
+              ...(l.supprimable ? [actionSupprimer(() => setOuvert({ quoi: 'suppression', ligne: l }))] : []),
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

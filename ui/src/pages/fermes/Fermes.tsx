@@ -63,7 +63,7 @@ const description: DescriptionRegistre<LigneFerme, VueFermes> = {
       { nom: 'sourceEau', libelle: 'Source d’eau', genre: 'choix' },
       { nom: 'superficie', libelle: 'Surface totale du site (ha)', genre: 'nombre', min: 0, pas: 0.01 },
       { nom: 'orientation', libelle: 'Orientation principale', genre: 'choix' },
-      { nom: 'region', libelle: 'Région', genre: 'texte' },
+      { nom: 'region', libelle: 'Région', genre: 'choix' },
       { nom: 'departement', libelle: 'Département', genre: 'texte' },
       { nom: 'commune', libelle: 'Commune', genre: 'texte' },
       { nom: 'village', libelle: 'Village / site', genre: 'texte' },

@@ -19,6 +19,8 @@ import {
   TOUS,
   useCadre,
   usePageRegistre,
+  actionModifier,
+  actionSupprimer,
 } from '../../components';
 import { appeler } from '../../commandes';
 import { FeuilleGeniteur } from './FeuilleGeniteur';
@@ -86,16 +88,17 @@ export function PageGeniteurs() {
         }}
         statuts={['Actifs', 'Sortis']}
         libelleStatut="Filtrer par statut"
-      >
-        <select value={espece} aria-label="Filtrer par espèce" onChange={(e) => setEspece(e.currentTarget.value)}>
-          <option value={TOUTES}>{TOUTES}</option>
-          {vue.options.especes.map((e) => (
-            <option key={e.valeur} value={e.valeur}>
-              {e.valeur}
-            </option>
-          ))}
-        </select>
-      </BarreFiltres>
+        avantStatut={
+          <select value={espece} aria-label="Filtrer par espèce" onChange={(e) => setEspece(e.currentTarget.value)}>
+            <option value={TOUTES}>{TOUTES}</option>
+            {vue.options.especes.map((e) => (
+              <option key={e.valeur} value={e.valeur}>
+                {e.valeur}
+              </option>
+            ))}
+          </select>
+        }
+      />
       <PanneauTableau classe="denseTable">
         {vue.lignes.length === 0 ? (
           <EtatVide
@@ -133,28 +136,14 @@ export function PageGeniteurs() {
               { titre: 'Reproductions', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.reproductions}</span>} bas={l.alevins} /> },
               { titre: 'Statut', rendu: (l) => <BadgeStatut texte={l.statutTexte} actif={l.actif} /> },
             ]}
-            actions={(l) => (
-              <>
-                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'fiche', ligne: l })}>
-                  Fiche
-                </Bouton>
-                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'formulaire', ligne: l })}>
-                  Modifier
-                </Bouton>
-                {l.actif ? (
-                  <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'sortie', ligne: l })}>
-                    Sortie
-                  </Bouton>
-                ) : (
-                  <Bouton variante="secondaire" petit onClick={() => void agir('geniteurs.reintegrer', l)}>
-                    Réintégrer
-                  </Bouton>
-                )}
-                <Bouton variante="danger" petit onClick={() => void demanderSuppression(l)}>
-                  Supprimer
-                </Bouton>
-              </>
-            )}
+            actionsLigne={(l) => [
+              { libelle: 'Fiche', icone: 'fiche', principale: true, onClick: () => setOuvert({ quoi: 'fiche', ligne: l }) },
+              { ...actionModifier(() => setOuvert({ quoi: 'formulaire', ligne: l })), principale: false },
+              l.actif
+                ? { libelle: 'Sortie', icone: 'sortie', onClick: () => setOuvert({ quoi: 'sortie', ligne: l }) }
+                : { libelle: 'Réintégrer', icone: 'reintegrer', onClick: () => void agir('geniteurs.reintegrer', l) },
+              actionSupprimer(() => void demanderSuppression(l)),
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

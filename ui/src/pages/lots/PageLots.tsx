@@ -20,6 +20,8 @@ import {
   TOUS,
   useCadre,
   usePageRegistre,
+  actionModifier,
+  actionSupprimer,
 } from '../../components';
 import { FeuilleLot } from './FeuilleLot';
 import { FormulaireLot } from './FormulaireLot';
@@ -104,25 +106,13 @@ export function PageLots() {
                 ),
               },
             ]}
-            actions={(l) => (
-              <>
-                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'fiche', ligne: l })}>
-                  Fiche
-                </Bouton>
-                <Bouton variante="secondaire" petit disabled={!l.enCours} onClick={() => setOuvert({ quoi: 'transfert', ligne: l })}>
-                  Transférer
-                </Bouton>
-                <Bouton variante="secondaire" petit disabled={!l.enCours} onClick={() => setOuvert({ quoi: 'cloture', ligne: l })}>
-                  Clôturer
-                </Bouton>
-                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'formulaire', ligne: l })}>
-                  Modifier
-                </Bouton>
-                <Bouton variante="danger" petit onClick={() => setOuvert({ quoi: 'suppression', ligne: l })}>
-                  Supprimer
-                </Bouton>
-              </>
-            )}
+            actionsLigne={(l) => [
+              { libelle: 'Fiche', icone: 'fiche', principale: true, onClick: () => setOuvert({ quoi: 'fiche', ligne: l }) },
+              { libelle: 'Transférer', icone: 'transferer', desactive: !l.enCours, onClick: () => setOuvert({ quoi: 'transfert', ligne: l }) },
+              { libelle: 'Clôturer', icone: 'cloturer', desactive: !l.enCours, onClick: () => setOuvert({ quoi: 'cloture', ligne: l }) },
+              { ...actionModifier(() => setOuvert({ quoi: 'formulaire', ligne: l })), principale: false },
+              actionSupprimer(() => setOuvert({ quoi: 'suppression', ligne: l })),
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

@@ -16,7 +16,7 @@ const SUITES: Record<string, string[]> = { Prévue: ['En cours', 'Terminée'], '
 
 function avancer(l: LigneMaintenance): BoutonAction[] {
   const suites = SUITES[l.statut] ?? ['En cours', 'Terminée'];
-  return suites.map((s) => ({ commande: 'maintenances.avancer', libelle: s === 'En cours' ? 'Passer « En cours »' : 'Terminer', args: { statut: s } }));
+  return suites.map((s) => ({ commande: 'maintenances.avancer', libelle: s === 'En cours' ? 'Passer « En cours »' : 'Terminer', icone: s === 'En cours' ? 'passer' : 'realiser', args: { statut: s } }));
 }
 
 const description: DescriptionRegistre<LigneMaintenance, VueRegistre<LigneMaintenance>> = {

@@ -65,8 +65,14 @@ export function Parametres({ structure, onEditStructure }: ProprietesPage) {
       </Section>
 
       <Section numero="02 · PRÉFÉRENCES" titre="🌍 Préférences générales">
-        <p class="settingsText">Langue, devise, unités de mesure, saison de production et formats régionaux.</p>
-        <p class="settingsNote">Configuration prévue pour une prochaine étape. Aucun réglage existant n'est modifié.</p>
+        <p class="settingsText">Les réglages régionaux de l’application, communs à toutes les pages.</p>
+        <div class="settingsTiles">
+          <Tuile libelle="Langue" valeur="Français" />
+          <Tuile libelle="Devise" valeur="FCFA" />
+          <Tuile libelle="Dates" valeur="jj/mm/aaaa" />
+          <Tuile libelle="Nombres" valeur={'1\u202f234,5'} />
+          <Tuile libelle="Unités" valeur="kg, g, m², m³, °C, mg/L" />
+        </div>
       </Section>
 
       <PanneauSauvegarde />

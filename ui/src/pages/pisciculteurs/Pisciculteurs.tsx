@@ -46,7 +46,7 @@ const description: DescriptionRegistre<LignePisciculteur, VueRegistre<LignePisci
       { nom: 'sexe', libelle: 'Sexe', genre: 'choix' },
       { nom: 'categorieAge', libelle: 'Tranche d’âge', genre: 'choix' },
       { nom: 'telephone', libelle: 'Téléphone', genre: 'texte', placeholder: 'Ex. 90 00 00 00' },
-      { nom: 'region', libelle: 'Région', genre: 'texte' },
+      { nom: 'region', libelle: 'Région', genre: 'choix' },
       { nom: 'commune', libelle: 'Commune', genre: 'texte' },
       { nom: 'village', libelle: 'Village / site', genre: 'texte' },
       { nom: 'especePrincipale', libelle: 'Espèce principale', genre: 'choix' },

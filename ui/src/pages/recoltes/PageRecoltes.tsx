@@ -19,6 +19,8 @@ import {
   executerAction,
   useCadre,
   usePageRegistre,
+  actionModifier,
+  actionSupprimer,
 } from '../../components';
 import { FormulaireRecolte } from './FormulaireRecolte';
 import type { LigneRecolte, VueRecoltes } from '../../commandes/recoltes';
@@ -120,16 +122,7 @@ export function PageRecoltes() {
                   ),
               },
             ]}
-            actions={(l) => (
-              <>
-                <Bouton variante="secondaire" petit disabled={l.entree !== null} onClick={() => modifier(l)}>
-                  Modifier
-                </Bouton>
-                <Bouton variante="danger" petit disabled={l.entree !== null} onClick={() => setOuvert({ quoi: 'suppression', ligne: l })}>
-                  Supprimer
-                </Bouton>
-              </>
-            )}
+            actionsLigne={(l) => [actionModifier(() => modifier(l), l.entree !== null), actionSupprimer(() => setOuvert({ quoi: 'suppression', ligne: l }), l.entree !== null)]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

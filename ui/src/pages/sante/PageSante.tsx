@@ -20,6 +20,8 @@ import {
   TOUS,
   useCadre,
   usePageRegistre,
+  actionModifier,
+  actionSupprimer,
 } from '../../components';
 import { appeler } from '../../commandes';
 import { FormulaireSante, type Ouverture } from './FormulaireSante';
@@ -225,21 +227,11 @@ export function PageSante() {
               { titre: 'Rappel', rendu: (l) => l.rappel },
               { titre: 'Coût', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.cout}</span>} bas={l.comptabilise ? '✓ comptabilisé' : ''} /> },
             ]}
-            actions={(l) => (
-              <>
-                {l.planifiee && (
-                  <Bouton variante="secondaire" petit onClick={() => void realiser(l.id)}>
-                    Réalisée
-                  </Bouton>
-                )}
-                <Bouton variante="secondaire" petit onClick={() => modifier(l)}>
-                  Modifier
-                </Bouton>
-                <Bouton variante="danger" petit onClick={() => void demanderSuppression(l)}>
-                  Supprimer
-                </Bouton>
-              </>
-            )}
+            actionsLigne={(l) => [
+              ...(l.planifiee ? [{ libelle: 'Réalisée', icone: 'realiser' as const, onClick: () => void realiser(l.id) }] : []),
+              actionModifier(() => modifier(l)),
+              actionSupprimer(() => void demanderSuppression(l)),
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

@@ -20,6 +20,8 @@ import {
   Tableau,
   useCadre,
   usePageRegistre,
+  actionModifier,
+  actionSupprimer,
 } from '../../components';
 import { useFiltresMemorises } from '../../components/registre/filtres';
 import { FENETRE } from '../../components/registre/usePageRegistre';
@@ -125,19 +127,11 @@ export function PageStocks() {
               { titre: 'Emplacement', rendu: (l) => l.emplacement },
               { titre: 'Alerte', rendu: (l) => <BadgeStatut texte={l.statut} actif={!l.alerte} /> },
             ]}
-            actions={(l) => (
-              <>
-                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'mouvement', ligne: l })}>
-                  Mouvement
-                </Bouton>
-                <Bouton variante="secondaire" petit onClick={() => setOuvert({ quoi: 'article', ligne: l })}>
-                  Modifier
-                </Bouton>
-                <Bouton variante="danger" petit onClick={() => void demanderSuppression(l)}>
-                  Supprimer
-                </Bouton>
-              </>
-            )}
+            actionsLigne={(l) => [
+              { libelle: 'Mouvement', icone: 'mouvement', onClick: () => setOuvert({ quoi: 'mouvement', ligne: l }) },
+              actionModifier(() => setOuvert({ quoi: 'article', ligne: l })),
+              actionSupprimer(() => void demanderSuppression(l)),
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />

@@ -3,14 +3,11 @@
 import { useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
 import { recevoir } from '../../hote/sauvegardes';
-import { Champ, DialogueFormulaire, useCadre, useDonneesPage } from '../../components';
+import { Champ, DialogueFormulaire, ListeChoix, useCadre, useDonneesPage } from '../../components';
+import { choixDuChamp } from '../../components/registre/FormulaireRegistre';
 import type { ProprietesDialogueStructure } from '../proprietes';
 import type { Structure } from '../../types';
 
-const champsTexte = [
-  { nom: 'region', libelle: 'Région' },
-  { nom: 'commune', libelle: 'Commune' },
-] as const;
 
 // The identity the invoice and the receipt print in their header.
 const champsIdentite = [
@@ -68,11 +65,18 @@ export function DialogueStructure({ structure, onFermer, onEnregistre }: Proprie
           ))}
         </select>
       </Champ>
-      {champsTexte.map((c) => (
-        <Champ key={c.nom} libelle={c.libelle}>
-          <input type="text" name={c.nom} value={valeur(c.nom)} onInput={(e) => saisir(c.nom, e.currentTarget.value)} />
-        </Champ>
-      ))}
+      <Champ libelle="Région">
+        {/* Niger's regions; a text stored before stays as it is, offered as one more choice */}
+        <ListeChoix
+          name="region"
+          valeur={valeur('region')}
+          choix={choixDuChamp(donnees?.regions ?? [], valeur('region')).map((c) => ({ id: c.valeur, libelle: c.libelle }))}
+          onChoix={(v) => saisir('region', v)}
+        />
+      </Champ>
+      <Champ libelle="Commune">
+        <input type="text" name="commune" value={valeur('commune')} onInput={(e) => saisir('commune', e.currentTarget.value)} />
+      </Champ>
       <Champ libelle="Responsable principal" pleineLargeur>
         <input type="text" name="responsable" value={valeur('responsable')} onInput={(e) => saisir('responsable', e.currentTarget.value)} />
       </Champ>

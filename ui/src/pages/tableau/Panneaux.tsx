@@ -1,6 +1,6 @@
 // The dashboard's three panels: alerts to follow, batch events, latest farmers. Each line is a
 // button to the page that handles it; each panel has its placeholder when it has nothing.
-import { Bouton, EtatVide, Panneau } from '../../components';
+import { Bouton, EtatVide, Panneau, useCadre } from '../../components';
 import { AlertesIncompletes } from '../alertes/AlertesIncompletes';
 import type { AlertePanneau, Mouvement, Pisciculteur, VueTableau } from '../../commandes/tableau';
 
@@ -15,6 +15,7 @@ export function PanneauAlertes({
   onOuvrir: (module: string) => void;
   onToutes: () => void;
 }) {
+  const { hoteDisponible } = useCadre();
   return (
     <Panneau titre="Alertes prioritaires" pastille={`${alertes.aSuivre} à suivre`} classe="panneauAlertes">
       {alertes.premieres.length === 0 && incompletes ? (
@@ -31,7 +32,7 @@ export function PanneauAlertes({
                 </span>
                 <span class="texteLigne">
                   <strong>{a.titre}</strong>
-                  <small>{a.detail}</small>
+                  <small>{(!hoteDisponible && a.detailNavigateur) || a.detail}</small>
                 </span>
                 <span class={a.priorite === 'Urgent' ? 'status levelUrgent' : 'status activeStatus'}>{a.priorite}</span>
               </button>

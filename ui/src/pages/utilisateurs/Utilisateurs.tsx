@@ -40,7 +40,7 @@ const description: DescriptionRegistre<LigneUtilisateur, VueRegistre<LigneUtilis
     { titre: 'Statut', rendu: (l) => <span class={l.actif ? 'statutActif' : 'statutSuspendu'}>{l.statut}</span> },
   ],
   actionsLigne: (l) =>
-    l.actif ? [{ commande: 'utilisateurs.suspendre', libelle: 'Suspendre' }] : [{ commande: 'utilisateurs.reactiver', libelle: 'Réactiver' }],
+    l.actif ? [{ commande: 'utilisateurs.suspendre', libelle: 'Suspendre', icone: 'suspendre' }] : [{ commande: 'utilisateurs.reactiver', libelle: 'Réactiver', icone: 'realiser' }],
   formulaire: {
     eyebrow: 'UTILISATEURS',
     titreNouveau: 'Créer un utilisateur',

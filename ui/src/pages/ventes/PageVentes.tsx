@@ -140,16 +140,10 @@ export function PageVentes() {
                 ),
               },
             ]}
-            actions={(l) => (
-              <span class="actionsEmpilees">
-                <Bouton variante="secondaire" petit onClick={() => void imprimerFacture(l)}>
-                  Imprimer facture
-                </Bouton>
-                <Bouton variante="secondaire" petit disabled={!l.encaissable} onClick={() => setOuvert({ quoi: 'encaissement', vente: l })}>
-                  + Encaisser
-                </Bouton>
-              </span>
-            )}
+            actionsLigne={(l) => [
+              { libelle: 'Imprimer facture', icone: 'imprimer', onClick: () => void imprimerFacture(l) },
+              { libelle: '+ Encaisser', icone: 'encaisser', desactive: !l.encaissable, onClick: () => setOuvert({ quoi: 'encaissement', vente: l }) },
+            ]}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
@@ -171,11 +165,7 @@ export function PageVentes() {
               { titre: 'Montant', rendu: (r) => r.montant },
               { titre: 'Mode', rendu: (r) => r.mode },
             ]}
-            actions={(r) => (
-              <Bouton variante="secondaire" petit onClick={() => void imprimerRecu(r)}>
-                Imprimer reçu
-              </Bouton>
-            )}
+            actionsLigne={(r) => [{ libelle: 'Imprimer reçu', icone: 'imprimer', onClick: () => void imprimerRecu(r) }]}
           />
         )}
         <SuiteLignes affichees={recus.length} total={vue.encaissementsTotal} onSuite={() => void recusSuivants()} />
