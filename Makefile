@@ -6,7 +6,7 @@ NINJA_FILE := $(BUILD)/build.ninja
 SAN := build-san
 SAN_NINJA := $(SAN)/build.ninja
 
-.PHONY: run test build build-san build-fenetre deps bench serve
+.PHONY: run test build build-san deps bench serve
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,17 +34,14 @@ run: build
 serve: build
 	./$(BUILD)/kemora --serve --port 8765
 
-# The desktop window's tests keep the plain executable: Qt WebEngine does not end cleanly under
-# AddressSanitizer (the process does not stop, or stops with the sanitizer's code, when the window closes).
-build-fenetre: deps ui/node_modules/.package-lock.json $(NINJA_FILE)
-	cmake --build $(BUILD) --target kemora
-
-test: build-san build-fenetre
+# Every suite on the sanitized executable, the desktop window's too (tests/desktop/commun.sh sets the
+# sanitizer options Qt WebEngine's own code needs).
+test: build-san
 	ctest --test-dir $(SAN) --output-on-failure -j2
 	cd ui && npm run --silent test:unit
 	cd ui && KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora npm run --silent test:e2e
-	bash tests/desktop/fumee.sh
-	bash tests/desktop/petit_ecran.sh
+	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/fumee.sh
+	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/petit_ecran.sh
 
 bench: build
 	@bash bench/lancer.sh $(BUILD)
