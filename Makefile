@@ -34,6 +34,8 @@ run: build
 serve: build
 	./$(BUILD)/kemora --serve --port 8765
 
+# Every suite on the sanitized executable, the desktop window's too (tests/desktop/commun.sh sets the
+# sanitizer options Qt WebEngine's own code needs).
 test: build-san
 	ctest --test-dir $(SAN) --output-on-failure -j2
 	cd ui && npm run --silent test:unit

@@ -15,6 +15,9 @@ dans_xvfb() {
   exit "$code"
 }
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu"
+# A sanitized executable: Qt WebEngine's own code (not built with the sanitizers) frees some
+# objects with the size of another type and keeps memory to the end; neither is this program's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0}"
 echecs=0
 echec() { echo "ÉCHEC : $*" >&2; echecs=$((echecs + 1)); }
 

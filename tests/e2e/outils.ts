@@ -60,6 +60,10 @@ export async function demarrerServeur(options: string[] = [], dossier?: string):
     processus.stderr!.on('data', (d: Buffer) => (sortie += d.toString()));
     processus.on('exit', (code) => ko(new Error(`kemora --serve s’est arrêté (${code}) : ${sortie}`)));
   });
+  // A server the sanitizers stopped in the middle of a test: its report, where the failed request shows.
+  processus.on('close', () => {
+    if (rapportSanitizer.test(sortie)) console.error(`kemora --serve a signalé une faute mémoire :\n${sortie}`);
+  });
   const [, adresse, jeton] = /(http:\/\/127\.0\.0\.1:\d+)\/\?jeton=([0-9a-f]+)/.exec(ligne)!;
   return {
     adresse,
@@ -67,7 +71,7 @@ export async function demarrerServeur(options: string[] = [], dossier?: string):
     dossier: donnees,
     async arreter() {
       if (processus.exitCode === null) {
-        const fin = new Promise((ok) => processus.once('exit', ok));
+        const fin = new Promise((ok) => processus.once('close', ok));
         processus.kill('SIGTERM');
         await fin;
       }

@@ -123,7 +123,7 @@ TEST_P(CategorieAchat, DepenseDansSaCategorieEtTextesRelusALIdentique) {
     EXPECT_TRUE(utf8Valide(*texte)) << table << " : " << *texte;
     EXPECT_FALSE(relu.estEndommagee(cle(table))) << table;
     EXPECT_EQ(texteJson(*store->lireTableEntiere(cle(table))), *texte) << table;
-    EXPECT_EQ(json::value(*relu.lireTableEntiere(cle(table))), json::value(*store->lireTableEntiere(cle(table)))) << table;
+    EXPECT_EQ(texteJson(*relu.lireTableEntiere(cle(table))), *texte) << table;
   }
 }
 

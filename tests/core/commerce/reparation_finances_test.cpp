@@ -34,7 +34,8 @@ class ReparationFinances : public AvecFerme {
   // faulty version's commit wrote them.
   void abimer(const std::function<std::string(std::string)>& changer) {
     const std::string k(cle("finances"));
-    const auto fiches = decouperEnFiches(*support->lire(k));
+    const std::string texte = *support->lire(k);  // the record views below point into it
+    const auto fiches = decouperEnFiches(texte);
     ASSERT_TRUE(fiches);
     ASSERT_TRUE(support->viderEnFiches(k));
     for (std::size_t i = 0; i < fiches->size(); ++i)

@@ -46,7 +46,7 @@ class AllerRetour : public AvecMagasin, protected AvecDossierPersonnel {
     Store vide(std::make_unique<SupportSqlite>(ailleurs.chemin() / "kemora.sqlite"), horloge);
     EXPECT_TRUE(vide.clesSauvegardees().empty());
     EXPECT_FALSE(restaurerSauvegarde(vide, verifierSauvegarde(fichier), &fichiers)) << "magasin vide : pas de copie";
-    for (const std::string& c : vide.clesSauvegardees()) EXPECT_FALSE(vide.estEndommagee(c)) << c;
+    for (const CleTable& t : clesTables()) EXPECT_FALSE(vide.estEndommagee(t.cle)) << t.cle;
     return textes(vide);
   }
   // The generated organisation, then odd texts in every register: a record in each list table,
