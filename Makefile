@@ -2,7 +2,7 @@
 BUILD := build
 NINJA_FILE := $(BUILD)/build.ninja
 
-.PHONY: run test build deps bench serve
+.PHONY: run test build deps bench serve paquet
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,13 @@ test: build
 	cd ui && npm run --silent test:e2e
 	bash tests/desktop/fumee.sh
 	bash tests/desktop/petit_ecran.sh
+	bash tests/desktop/mise_a_jour.sh
 
 bench: build
 	@bash bench/lancer.sh $(BUILD)
+
+# A signed Linux release and its manifest (README, developers' part):
+#   make paquet CLE=~/.minisign/kemora.key ADRESSES="https://…/manifeste.json" [URL=… NOTES=… AUTORITE=… VERSION=… SORTIE=…]
+# Variables given on make's command line reach the script as its environment.
+paquet: build
+	@bash scripts/paquet.sh $(BUILD)

@@ -23,7 +23,7 @@ import type { TablesDeReference } from './references';
 import type { ArgumentsPrevisions, VuePrevisions } from './pages/previsions/types';
 import type { ChoixNational, VueNational } from './pages/national/types';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
-import type { EvenementTelechargement, OffreHote } from './hote/miseAJour';
+import type { CanalMiseAJour, EvenementTelechargement, OffreHote } from './hote/miseAJour';
 import type { ExportRapport, VueRapports } from './pages/rapports/types';
 
 export type Fiche = Record<string, unknown>;
@@ -192,6 +192,7 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   open_report_document: Signature<{ html: string }, unknown>;
   open_commercial_document: Signature<{ html: string; reference: string; kind: string }, unknown>;
   // The host's update and restart services, only inside the desktop window.
+  update_channel: Signature<Rien, CanalMiseAJour>;
   update_check: Signature<Rien, OffreHote | null>;
   update_download_and_install: Signature<{ version: string }, null>;
   restart: Signature<Rien, null>;
@@ -368,6 +369,7 @@ export const NOMS_COMMANDES = [
   'save_report_pdf',
   'open_report_document',
   'open_commercial_document',
+  'update_channel',
   'update_check',
   'update_download_and_install',
   'restart',

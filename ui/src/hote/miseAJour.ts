@@ -4,6 +4,13 @@ import { hoteDisponible } from '../bridge';
 import { appeler } from '../commandes';
 import { enregistrerSauvegarde } from './sauvegardes';
 
+// Whether this copy has an update channel; `raison` says why not when its installation names one
+// that cannot be used.
+export interface CanalMiseAJour {
+  relie: boolean;
+  raison: string;
+}
+
 export interface OffreHote {
   version: string;
   notes: string;
@@ -43,6 +50,12 @@ async function installer(version: string, suivi: SuiviInstallation): Promise<voi
   }
   await appeler('update_download_and_install', { version }, (e) => suivi.progression(e.pourcentage));
   await appeler('restart', {});
+}
+
+// Nothing without the host; the host answers at once, even while a check is under way.
+export async function canalMiseAJour(): Promise<CanalMiseAJour | null> {
+  if (!hoteDisponible()) return null;
+  return appeler('update_channel', {});
 }
 
 export async function verifierMiseAJour(): Promise<OffreMiseAJour | null> {
