@@ -67,11 +67,12 @@ absentes="$(ldd "$dossier/kemora" | grep 'not found' || true)"
     echo "cle=$ligneCle"
     if [ -n "$autorite" ]; then
       cp "$autorite" "$dossier/autorite.pem"
+      chmod 644 "$dossier/autorite.pem"
       echo "autorite=autorite.pem"
     fi
   fi
 } >"$dossier/kemora.installation"
-chmod 644 "$dossier"/kemora.installation
+chmod 644 "$dossier/kemora.installation"
 
 # Made aside, moved into the output folder only once everything holds.
 pret="$travail/pret"

@@ -65,13 +65,19 @@ export class Fenetre {
     return r.result.value;
   }
 
-  // Polls the expression until it is truthy and answers its value.
+  // Polls the expression until it is truthy and answers its value; a page being loaded again
+  // (no context to run in) is waited for too.
   async attendre(expression, quoi, delaiMs = 30000) {
     const fin = Date.now() + delaiMs;
     let derniere;
     while (Date.now() < fin) {
-      derniere = await this.evaluer(expression);
-      if (derniere) return derniere;
+      try {
+        derniere = await this.evaluer(expression);
+        if (derniere) return derniere;
+      } catch (e) {
+        if (this.fermee) throw e;
+        derniere = `erreur : ${e.message}`;
+      }
       await pause(100);
     }
     throw new Error(`${quoi} : toujours rien après ${delaiMs} ms (dernière valeur ${JSON.stringify(derniere)})`);

@@ -51,6 +51,13 @@ async function ouvrirParametres(f) {
   await f.attendre(`document.querySelector('${panneau}')`, 'le panneau des mises à jour');
 }
 
+// The page loaded anew (a fresh panel, the frame started again).
+async function recharger(f) {
+  await f.evaluer('window.avantRechargement = true');
+  await f.envoyer('Page.reload');
+  await f.attendre('!window.avantRechargement', 'le rechargement de la page');
+}
+
 // Searches, and installs the offer; answers every text the panel's status line showed meanwhile.
 async function rechercherEtInstaller(f) {
   await f.cliquerBouton(panneau, '🔄 Rechercher les mises à jour');
@@ -64,7 +71,12 @@ async function rechercherEtInstaller(f) {
   while (Date.now() < fin) {
     let t;
     try {
-      t = await f.evaluer(`[...document.querySelectorAll('${panneau} [role=status], ${panneau} .updateError')].map((e) => e.textContent).join(' | ')`);
+      // The failure when there is one, else the last status line (the progress).
+      t = await f.evaluer(`(() => {
+        const erreur = document.querySelector('${panneau} .updateError');
+        if (erreur) return erreur.textContent;
+        return [...document.querySelectorAll('${panneau} [role=status]')].at(-1)?.textContent ?? '';
+      })()`);
     } catch {
       break; // the window closed: the application restarts
     }
@@ -99,8 +111,7 @@ egal(await fenetre.texte(`${panneau} .settingsTile strong`), 'v1.0.4', 'la copie
   const manifeste = JSON.parse(readFileSync(join(publie, 'v1.0.5', 'manifeste.json'), 'utf8'));
   manifeste.platforms['linux-x86_64'].signature = readFileSync(join(essai, 'signature-autre-cle.txt'), 'utf8').trim();
   writeFileSync(join(publie, 'manifeste.json'), JSON.stringify(manifeste));
-  await fenetre.evaluer('location.reload()');
-  await pause(500);
+  await recharger(fenetre);
   await ouvrirParametres(fenetre);
   const { vus } = await rechercherEtInstaller(fenetre);
   egal(vus.at(-1), refus, 'manifeste signé d’une autre clé : refusé');
@@ -110,8 +121,7 @@ egal(await fenetre.texte(`${panneau} .settingsTile strong`), 'v1.0.4', 'la copie
 // 3. The release as published: progress, installation, restart.
 {
   copyFileSync(join(publie, 'v1.0.5', 'manifeste.json'), join(publie, 'manifeste.json'));
-  await fenetre.evaluer('location.reload()');
-  await pause(500);
+  await recharger(fenetre);
   await ouvrirParametres(fenetre);
   const { vus } = await rechercherEtInstaller(fenetre);
   console.log(`textes vus : ${vus.join(' → ')}`);
@@ -124,14 +134,18 @@ fenetre.fermer();
 
 // The old process ends by itself; the new version starts from the same folder.
 {
+  // Ended: gone, or a zombie its parent shell has not collected yet.
+  const enVie = () => {
+    try {
+      return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+    } catch {
+      return false;
+    }
+  };
   let finie = false;
   for (let i = 0; i < 120 && !finie; i++) {
-    try {
-      process.kill(pid, 0);
-      await pause(250);
-    } catch {
-      finie = true;
-    }
+    finie = !enVie();
+    if (!finie) await pause(250);
   }
   verifier(finie, 'l’ancienne version s’est fermée');
   const nouvelle = await attacher(port);

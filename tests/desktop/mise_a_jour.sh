@@ -40,7 +40,7 @@ mkdir -p "$essai/publie"
 python3 "$ici/double_https.py" --dossier "$essai/publie" --certificat "$essai/serveur.pem" --cle "$essai/serveur.key" \
   >"$essai/double.log" 2>&1 &
 double=$!
-for _ in $(seq 1 50); do grep -q '^PORT ' "$essai/double.log" && break; sleep 0.1; done
+for _ in $(seq 1 150); do grep -q "^PORT " "$essai/double.log" && break; sleep 0.1; done
 port="$(sed -n 's/^PORT //p' "$essai/double.log")"
 [ -n "$port" ] || { cat "$essai/double.log" >&2; echo "ÉCHEC : le double HTTPS ne démarre pas" >&2; exit 1; }
 canal="https://127.0.0.1:$port/manifeste.json"
@@ -79,7 +79,7 @@ wait "$pidFenetre" || code=$?
 pidFenetre=""
 [ "$code" -eq 0 ] || echec "la version 1.0.4 s’est terminée avec le code $code"
 # A manual backup before each installation attempt.
-sauvegardes="$(find "$essai/maison" -name 'sauvegarde-*.json' | wc -l)"
+sauvegardes="$(find "$essai/maison" -name 'sauvegarde-*.json' ! -name 'sauvegarde-auto-*' | wc -l)"
 [ "$sauvegardes" -ge 1 ] || echec "aucune sauvegarde avant l’installation"
 echo "sauvegardes avant installation : $sauvegardes"
 
