@@ -24,8 +24,18 @@ export class Fenetre {
   static ouvrir(adresse) {
     return new Promise((ok, echec) => {
       const ws = new WebSocket(adresse);
-      ws.onopen = () => ok(new Fenetre(ws));
-      ws.onerror = () => echec(new Error(`connexion impossible à ${adresse}`));
+      const delai = setTimeout(() => {
+        ws.close();
+        echec(new Error(`pas de réponse de ${adresse}`));
+      }, 10000);
+      ws.onopen = () => {
+        clearTimeout(delai);
+        ok(new Fenetre(ws));
+      };
+      ws.onerror = () => {
+        clearTimeout(delai);
+        echec(new Error(`connexion impossible à ${adresse}`));
+      };
     });
   }
 

@@ -48,7 +48,7 @@ const panneau = '.updatePanel';
 async function ouvrirParametres(f) {
   await f.attendre(`document.querySelectorAll('nav.menu .menuItem').length === 31`, 'le menu du cadre', 90000);
   await f.cliquerBouton('nav.menu', 'Paramètres', { partie: 'strong' });
-  await f.attendre(`document.querySelector('${panneau}')`, 'le panneau des mises à jour');
+  await f.attendre(`document.querySelector('${panneau}')`, 'le panneau des mises à jour', 90000);
 }
 
 // The page loaded anew (a fresh panel, the frame started again).

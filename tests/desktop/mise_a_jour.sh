@@ -45,9 +45,10 @@ port="$(sed -n 's/^PORT //p' "$essai/double.log")"
 [ -n "$port" ] || { cat "$essai/double.log" >&2; echo "ÉCHEC : le double HTTPS ne démarre pas" >&2; exit 1; }
 canal="https://127.0.0.1:$port/manifeste.json"
 
-# Both releases from the same build; the version is the one each release states.
+# Both releases from the same build; the version is the one each release states. Like the other
+# desktop tests, this one takes build/kemora as it is (-o build: not built again).
 for version in 1.0.4 1.0.5; do
-  make -C "$racine" --no-print-directory paquet CLE="$essai/cle.key" VERSION="$version" ADRESSES="$canal" \
+  make -C "$racine" --no-print-directory -o build paquet CLE="$essai/cle.key" VERSION="$version" ADRESSES="$canal" \
     AUTORITE="$essai/autorite.pem" NOTES="Version d’essai de la mise à jour." SORTIE="$essai/publie/v$version" |
     sed 's/^/  /'
 done
@@ -73,7 +74,10 @@ pidFenetre=$!
 node --experimental-websocket --no-warnings "$ici/mise_a_jour.mjs" "$portDebogage" "$essai" "$pidFenetre" || echec "scénario de la fenêtre"
 sed 's/^/  double : /' "$essai/double.log"
 
-# The first window closed itself to let the new version start.
+# The first window closed itself to let the new version start (after a failed scenario it may
+# still be there: it is then stopped, and the failure is already counted).
+for _ in $(seq 1 60); do kill -0 "$pidFenetre" 2>/dev/null || break; sleep 0.5; done
+kill -0 "$pidFenetre" 2>/dev/null && { echec "la version 1.0.4 tourne encore"; kill "$pidFenetre"; }
 code=0
 wait "$pidFenetre" || code=$?
 pidFenetre=""
