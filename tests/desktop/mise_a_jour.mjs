@@ -47,8 +47,17 @@ const panneau = '.updatePanel';
 
 async function ouvrirParametres(f) {
   await f.attendre(`document.querySelectorAll('nav.menu .menuItem').length === 31`, 'le menu du cadre', 90000);
-  await f.cliquerBouton('nav.menu', 'Paramètres', { partie: 'strong' });
-  await f.attendre(`document.querySelector('${panneau}')`, 'le panneau des mises à jour', 90000);
+  // A click while the start-up splash still covers the frame does not reach the menu: clicked again.
+  const fin = Date.now() + 90000;
+  for (;;) {
+    await f.cliquerBouton('nav.menu', 'Paramètres', { partie: 'strong' });
+    try {
+      await f.attendre(`document.querySelector('${panneau}')`, 'le panneau des mises à jour', 5000);
+      return;
+    } catch (e) {
+      if (Date.now() > fin) throw e;
+    }
+  }
 }
 
 // The page loaded anew (a fresh panel, the frame started again).
