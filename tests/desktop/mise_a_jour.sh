@@ -4,7 +4,7 @@
 # serving a 1.0.5 release made by make paquet; the window is driven through its debugging port
 # (mise_a_jour.mjs): a package changed by one byte and a manifest signed by another key are
 # refused and leave the installed folder as it was; the release downloads with its progress, is
-# installed, the application restarts and the new window states 1.0.5.
+# installed, the application restarts and the new window's frame states 1.0.5.
 set -euo pipefail
 source "$(dirname "$0")/commun.sh"
 dans_xvfb 1920x1080
@@ -67,7 +67,7 @@ tar -xzf "$essai/publie/v1.0.4/kemora-1.0.4-linux-x86_64.tar.gz" -C "$essai/appl
 echo "copie installée : $(ls "$essai/applications/kemora" | tr '\n' ' ')— marque : $(head -1 "$essai/applications/kemora/kemora.installation")"
 
 portDebogage="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-HOME="$essai/maison" QTWEBENGINE_REMOTE_DEBUGGING="127.0.0.1:$portDebogage" \
+HOME="$essai/maison" QTWEBENGINE_REMOTE_DEBUGGING="127.0.0.1:$portDebogage" KEMORA_ESSAI_PONT=cadre.demarrage \
   "$essai/applications/kemora/kemora" --data-dir "$essai/magasin" >"$essai/fenetre.log" 2>&1 &
 pidFenetre=$!
 
