@@ -1,8 +1,12 @@
 # The two commands of the README: `make run` and `make test`. Each installs what is missing.
 BUILD := build
 NINJA_FILE := $(BUILD)/build.ninja
+# The tests' own build, under AddressSanitizer and UndefinedBehaviorSanitizer: a read of freed
+# memory or an undefined operation anywhere a test passes fails the run. `make run` keeps build/.
+SAN := build-san
+SAN_NINJA := $(SAN)/build.ninja
 
-.PHONY: run test build deps bench serve paquet
+.PHONY: run test build build-san deps bench serve paquet
 
 deps:
 	@bash scripts/install-deps.sh
@@ -13,8 +17,15 @@ ui/node_modules/.package-lock.json: ui/package-lock.json
 $(NINJA_FILE): CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+$(SAN_NINJA): CMakeLists.txt
+	cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMORA_SANITIZE=ON
+
 build: deps ui/node_modules/.package-lock.json $(NINJA_FILE)
 	cmake --build $(BUILD)
+
+# Only what the tests run: the test program, the executable and the data generator.
+build-san: deps ui/node_modules/.package-lock.json $(SAN_NINJA)
+	cmake --build $(SAN) --target kemora_tests kemora-generer
 
 # The window when there is a display; otherwise the browser mode and the address to open.
 run: build
@@ -23,15 +34,18 @@ run: build
 serve: build
 	./$(BUILD)/kemora --serve --port 8765
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j2
+# Every suite on the sanitized executable, the desktop window's too (tests/desktop/commun.sh sets the
+# sanitizer options Qt WebEngine's own code needs).
+test: build-san
+	ctest --test-dir $(SAN) --output-on-failure -j2
 	cd ui && npm run --silent test:unit
-	cd ui && npm run --silent test:e2e
-	bash tests/desktop/fumee.sh
-	bash tests/desktop/petit_ecran.sh
-	bash tests/desktop/mise_a_jour.sh
+	cd ui && KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora npm run --silent test:e2e
+	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/fumee.sh
+	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/petit_ecran.sh
+	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/mise_a_jour.sh
 
 bench: build
+	cmake --build $(BUILD) --target bancs
 	@bash bench/lancer.sh $(BUILD)
 
 # A signed Linux release and its manifest (README, developers' part):

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/comptes/finances/finances.hpp"
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/oversight/alertes/alertes.hpp"
 #include "core/production/recoltes/recoltes.hpp"
@@ -90,8 +91,12 @@ void enregistrerCommandesCadre(Registre& registre) {
     json::array arrets;
     if (auto arret = recoltes::reprendreJournal(noyau.store)) arrets.emplace_back(*arret);
     if (auto arret = ventes::reprendreJournalEncaissement(noyau.store)) arrets.emplace_back(*arret);
+    // A ledger an older version damaged is mended before any page reads it; the frame says what changed.
+    json::array reparations;
+    for (std::string& ligne : finances::reparerCategoriesDesAchats(noyau.store)) reparations.emplace_back(std::move(ligne));
     json::object reponse = etatCadre(noyau);
     reponse["arrets"] = std::move(arrets);
+    reponse["reparations"] = std::move(reparations);
     reponse["produit"] = json::object{{"id", produitId}, {"nom", produitNom}, {"version", versionProduit}};
     reponse["menu"] = menuModules();
     reponse["hoteDisponible"] = noyau.hoteDisponible;

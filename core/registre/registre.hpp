@@ -1,6 +1,7 @@
 #pragma once
 // The command registry: "<register>.<action>" → handler(JSON arguments) → JSON result,
-// or one French text on failure. Commands run one at a time.
+// or one French text on failure. Commands run one at a time on the core; a deferred command's
+// network request runs off it, and its last step runs on the core again.
 #include <boost/json.hpp>
 
 #include <atomic>

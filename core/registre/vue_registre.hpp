@@ -1,6 +1,7 @@
 #pragma once
 // Pieces every register's page view is made of: stat cards, joined location texts, the text a
-// row is searched in, the choices of a select.
+// row is searched in, the choices of a select, counts, fields read as the page shows them
+// (texteLu, texteOuTiret) and the walk over every record of a checked table (pourChaqueFiche).
 #include <boost/json.hpp>
 
 #include <initializer_list>

@@ -1,7 +1,9 @@
 #include "core/sauvegarde/document.hpp"
 
 #include "core/sauvegarde/sha256.hpp"
+#include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
+#include "core/store/utf8.hpp"
 
 namespace kemora {
 
@@ -10,6 +12,27 @@ namespace {
 constexpr std::size_t placeEntete = 512;
 // Escaped text is hashed by pieces of this size: no second copy of a 60 MB member.
 constexpr std::size_t tailleMorceau = 1 << 20;
+// What a repaired piece of a key's text holds: its record's code (else its id), or, for a text
+// kept whole, each record of it whose text was not well formed; the register alone otherwise.
+std::vector<std::string> fichesReparees(std::string_view cle, std::string_view morceau) {
+  const std::string registre(nomRegistre(cle));
+  auto nom = [&](const json::value& v) {
+    const json::object* o = v.if_object();
+    for (const char* champ : {"code", "id"})
+      if (const json::value* c = o ? o->if_contains(champ) : nullptr; c && c->is_string() && !c->get_string().empty())
+        return registre + " " + remplacerFautesUtf8(std::string_view(c->get_string()));
+    return registre;
+  };
+  boost::system::error_code ec;
+  const json::value v = analyserJsonOctets(morceau, ec);
+  if (ec) return {registre};
+  if (!v.is_array()) return {nom(v)};
+  std::vector<std::string> noms;
+  for (const json::value& e : v.get_array())
+    if (!utf8Valide(texteJson(e))) noms.push_back(nom(e));
+  if (noms.empty()) noms.push_back(registre);
+  return noms;
+}
 }  // namespace
 
 std::int64_t enregistrementsDuTexte(std::string_view texte) { return elementsDuTableau(texte); }
@@ -65,7 +88,14 @@ DocumentSauvegarde documentSauvegarde(Store& store) {
     if (i > 0) t += ',';
     ecrireChaineJson(t, cles[i]);
     t += ":\"";
-    d.enregistrements += store.parcourirTexte(cles[i], [&t](std::string_view morceau) { ecrireContenuChaineJson(t, morceau); });
+    d.enregistrements += store.parcourirTexte(cles[i], [&](std::string_view morceau) {
+      if (utf8Valide(morceau)) {
+        ecrireContenuChaineJson(t, morceau);
+        return;
+      }
+      ecrireContenuChaineJson(t, remplacerFautesUtf8(morceau));
+      for (std::string& nom : fichesReparees(cles[i], morceau)) d.reparations.push_back(std::move(nom));
+    });
     t += '"';
   }
   t += '}';
@@ -81,6 +111,12 @@ DocumentSauvegarde documentSauvegarde(Store& store) {
   });
   entete.pop_back();
   entete += ",\"donnees\":";
+  if (!d.reparations.empty()) {
+    json::array noms;
+    for (const std::string& n : d.reparations) noms.emplace_back(n);
+    t += ",\"reparations\":";
+    ecrireTexteJson(t, noms);
+  }
   t += '}';
   if (entete.size() <= placeEntete)
     t.replace(0, placeEntete, entete);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/store/store.hpp"
 
@@ -31,14 +32,19 @@ std::string empreinteDonnees(const json::object& donnees);
 
 // The serialised document, built straight from the stored texts in one pass, counts taken from
 // the rows without parsing the tables.
+// A stored text that is not well-formed UTF-8 (written by an older faulty version) is carried
+// with each ill-formed part replaced by U+FFFD, so that the backup can always be restored; the
+// records so repaired are named in `reparations`, the document's last member, only then present.
 struct DocumentSauvegarde {
   std::string texte;
   std::string creeLe;
   std::int64_t enregistrements = 0;
+  std::vector<std::string> reparations;  // "finances FIN-0003"
 };
 DocumentSauvegarde documentSauvegarde(Store& store);
 
-// format, versionFormat, produit, creeLe, enregistrements, controle, donnees — in that order.
+// format, versionFormat, produit, creeLe, enregistrements, controle, donnees — in that order
+// (then reparations, when a text had to be repaired).
 json::object construireSauvegarde(Store& store);
 
 }  // namespace kemora

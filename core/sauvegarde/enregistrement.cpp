@@ -37,6 +37,7 @@ SauvegardeEnregistree enregistrerSauvegarde(Store& store, std::string_view motif
 
   SauvegardeEnregistree r;
   r.enregistrements = document.enregistrements;
+  r.reparations = document.reparations;
   if (hote) {
     HoteSauvegardes::Fichier f = hote->ecrireSauvegarde(contenu, horodatage, std::string(motif));
     r.chemin = std::move(f.chemin);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/store/store.hpp"
 
@@ -36,6 +37,8 @@ struct SauvegardeEnregistree {
   std::string chemin;
   std::string dossier;
   std::int64_t enregistrements = 0;
+  // Records whose text had to be repaired to be carried (DocumentSauvegarde::reparations).
+  std::vector<std::string> reparations;
   // Without the host: the file the browser must download, name and text.
   std::optional<std::pair<std::string, std::string>> telechargement;
 };

@@ -47,7 +47,13 @@ json::object etatPanneauSauvegarde(Store& store) {
 }
 
 std::string messageSauvegardeTerminee(const SauvegardeEnregistree& s) {
-  return "Sauvegarde terminée : " + std::to_string(s.enregistrements) + " enregistrement(s) dans « " + s.chemin + " ».";
+  std::string m = "Sauvegarde terminée : " + std::to_string(s.enregistrements) + " enregistrement(s) dans « " + s.chemin + " ».";
+  if (!s.reparations.empty()) {
+    m += " Caractères illisibles remplacés par « \uFFFD » dans : ";
+    for (std::size_t i = 0; i < s.reparations.size(); ++i) m += (i ? ", " : "") + s.reparations[i];
+    m += ".";
+  }
+  return m;
 }
 
 json::object confirmationRestauration(Store& store, const SauvegardeVerifiee& v) {

@@ -18,7 +18,7 @@ std::string afficherInstantLong(std::int64_t instantMs, const Horloge& horloge);
 // {derniere, derniereAncienne, enregistrements, automatique}: the three tiles.
 json::object etatPanneauSauvegarde(Store& store);
 
-// "Sauvegarde terminée : {n} enregistrement(s) dans « {chemin} »."
+// "Sauvegarde terminée : {n} enregistrement(s) dans « {chemin} ».", then the repaired records.
 std::string messageSauvegardeTerminee(const SauvegardeEnregistree& s);
 
 // {logiciel, creeLe, contenu, actuels}: the confirmation box's lines for a verified file.

@@ -3,7 +3,7 @@
 //   std::string j = dateDuJour(store.horloge());      // local date: most forms and checks
 //   std::string u = dateDuJourUtc(store.horloge());   // UTC date: feeding, harvests, purchases, sales, finance
 //   ajouterJours("2024-02-28", 1) == "2024-02-29";  ecartJours("2024-01-01", "2023-12-31") == -1
-//   afficherDate("2024-07-05") == "05/07/2024";     ageEnTexte("2023-01-01", j) == "1 ans 5 mois"
+//   afficherDate("2024-07-05") == "05/07/2024";     ageEnTexte("2022-01-01", "2024-06-15") == "2 ans 5 mois"
 // A text not of the exact form dddd-dd-dd is malformed for every function here.
 #include <boost/json.hpp>
 

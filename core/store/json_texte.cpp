@@ -104,13 +104,26 @@ struct Constructeur {
 
 }  // namespace
 
-json::value analyserJson(std::string_view texte, boost::system::error_code& ec, json::storage_ptr memoire) {
-  json::basic_parser<Constructeur> analyseur(json::parse_options{});
+namespace {
+json::value analyser(std::string_view texte, boost::system::error_code& ec, json::storage_ptr memoire,
+                     const json::parse_options& options) {
+  json::basic_parser<Constructeur> analyseur(options);
   analyseur.handler().pile.reset(std::move(memoire));
   const std::size_t lu = analyseur.write_some(false, texte.data(), texte.size(), ec);
   if (!ec && lu < texte.size()) ec = json::error::extra_data;
   if (ec) return nullptr;
   return analyseur.handler().pile.release();
+}
+}  // namespace
+
+json::value analyserJson(std::string_view texte, boost::system::error_code& ec, json::storage_ptr memoire) {
+  return analyser(texte, ec, std::move(memoire), json::parse_options{});
+}
+
+json::value analyserJsonOctets(std::string_view texte, boost::system::error_code& ec) {
+  json::parse_options options;
+  options.allow_invalid_utf8 = true;
+  return analyser(texte, ec, {}, options);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// JSON text written exactly as a browser's JSON.stringify writes it, so stored texts and
-// backup digests stay byte-compatible with files made by other programs of the format.
+// JSON text both ways: written exactly as a browser's JSON.stringify writes it, so stored texts
+// and backup digests stay byte-compatible with files made by other programs of the format; read
+// with correctly rounded numbers; an array's elements counted without building it.
 #include <boost/json.hpp>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,10 @@ void ecrireTexteJson(std::string& sortie, const json::value& valeur);
 // Parses a JSON text with correctly rounded numbers (Boost.JSON 1.81's own parser may be
 // one unit off in the last place, which would change stored numbers at the next write).
 json::value analyserJson(std::string_view texte, boost::system::error_code& ec, json::storage_ptr memoire = {});
+
+// The same, taking strings whose bytes are not UTF-8 as they are: only to repair texts that an
+// older version wrote so (every other reader refuses them).
+json::value analyserJsonOctets(std::string_view texte, boost::system::error_code& ec);
 
 // Elements of the text when it is a JSON array; 0 for any other or unreadable text. Checks the
 // whole text without building it, so large tables are counted at reading speed.

@@ -6,6 +6,7 @@
 #include "core/store/fiches.hpp"
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"
+#include "core/store/utf8.hpp"
 
 namespace kemora {
 
@@ -217,19 +218,33 @@ struct Store::Travail {
   std::vector<std::int64_t> positions;
   std::shared_ptr<json::value> valeur;
   std::vector<Attente> attente;
+  // A text of this key was not well-formed UTF-8: the commit stops before writing it.
+  bool texteInvalide = false;
 };
+
+namespace {
+// No text that a backup could not carry reaches the file; the commit that built one is refused.
+std::string noticeTexteInvalide(std::string_view cle) {
+  return "Enregistrement refusé : un texte du registre « " + std::string(nomRegistre(cle)) +
+         " » contient des caractères illisibles. Rien n’a été enregistré.";
+}
+}  // namespace
 
 bool Store::ecrireValeur(Travail& t, json::value valeur) {
   const bool enFiches = toutObjets(valeur);
   bool ok = true;
   if (!enFiches) {
-    ok = support_->ecrire(t.cle, texteJson(valeur));
+    const std::string texte = texteJson(valeur);
+    t.texteInvalide = !utf8Valide(texte);
+    ok = !t.texteInvalide && support_->ecrire(t.cle, texte);
     t.positions.clear();
   } else {
     const json::array& neuve = valeur.get_array();
     std::vector<std::int64_t> positions(neuve.size());
     auto ecrireDe = [&](std::size_t j) {
-      return support_->ecrireFiche(t.cle, positions[j], idDeFiche(neuve[j]), texteJson(neuve[j]));
+      const std::string texte = texteJson(neuve[j]);
+      t.texteInvalide = !utf8Valide(texte);
+      return !t.texteInvalide && support_->ecrireFiche(t.cle, positions[j], idDeFiche(neuve[j]), texte);
     };
     auto toutReecrire = [&] {
       bool fait = support_->viderEnFiches(t.cle);
@@ -303,8 +318,12 @@ Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
   };
   auto echec = [&]() -> Validation {
     support_->annuler();
-    for (const Travail& t : travaux) cache_.erase(t.cle);
-    return {};
+    Validation v;
+    for (const Travail& t : travaux) {
+      if (t.texteInvalide && v.motif.empty()) v.motif = noticeTexteInvalide(t.cle);
+      cache_.erase(t.cle);
+    }
+    return v;
   };
 
   if (!support_->commencer()) return {};
@@ -342,7 +361,9 @@ Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
                                                            : t.positions.front() - ecartPositions;
           const std::size_t rang = m.enFin ? t.positions.size() : 0;
           json::value fiche(std::move(m.fiche));
-          ok = support_->ecrireFiche(e.cle, position, idDeFiche(fiche), texteJson(fiche));
+          const std::string texte = texteJson(fiche);
+          t.texteInvalide = !utf8Valide(texte);
+          ok = !t.texteInvalide && support_->ecrireFiche(e.cle, position, idDeFiche(fiche), texte);
           t.positions.insert(t.positions.begin() + static_cast<std::ptrdiff_t>(rang), position);
           t.attente.push_back({m.type, rang, std::move(fiche)});
           continue;
@@ -354,7 +375,9 @@ Validation Store::validerEcritures(std::vector<Ecriture> ecritures) {
         if (rang == table.size()) return echec();
         if (m.type == Modification::Type::Remplacer) {
           json::value fiche(std::move(m.fiche));
-          ok = support_->ecrireFiche(e.cle, t.positions[rang], idDeFiche(fiche), texteJson(fiche));
+          const std::string texte = texteJson(fiche);
+          t.texteInvalide = !utf8Valide(texte);
+          ok = !t.texteInvalide && support_->ecrireFiche(e.cle, t.positions[rang], idDeFiche(fiche), texte);
           t.attente.push_back({m.type, rang, std::move(fiche)});
         } else {
           ok = support_->retirerFiche(e.cle, t.positions[rang]);
@@ -395,6 +418,9 @@ bool Store::ecrireTexteBrut(std::string_view cle, std::string_view texte) {
 }
 
 bool Store::ecrireTextes(const std::vector<std::pair<std::string, std::optional<std::string>>>& textes) {
+  // A text that is not well-formed UTF-8 is refused whole, before anything is written.
+  for (const auto& [c, t] : textes)
+    if (t && !utf8Valide(*t)) return false;
   // Restore and raw settings writes: whatever was derived from any table is rebuilt.
   toutChange();
   if (!support_->commencer()) return false;

@@ -1,7 +1,9 @@
 #pragma once
-// The record store: one JSON text per key, parsed once and kept until the file changes
-// underneath; a list table is kept one row per record, so a write touches only the records it
-// changes; every commit is one transaction, all keys or none.
+// The record store: one key per table. A list table in the application's own form is kept one
+// row per record, any other text verbatim. A table is parsed once and kept: a commit applies its
+// record changes to the parsed table, and only a change of the file by another process makes it
+// read again. A write touches only the records it changes; every commit is one transaction, all
+// keys or none; each table's change counter keeps derived values (garder) until it moves.
 #include <boost/json.hpp>
 
 #include <cstdint>

@@ -29,6 +29,8 @@ struct Usage {
 };
 
 [[noreturn]] void echec(sqlite3*& db, const std::string& message) {
+  // A connection with statements still prepared does not close: finalize them first.
+  while (sqlite3_stmt* st = db ? sqlite3_next_stmt(db, nullptr) : nullptr) sqlite3_finalize(st);
   sqlite3_close(db);
   db = nullptr;
   throw std::runtime_error(message);

@@ -1,7 +1,8 @@
 # Shared by the desktop tests: run the real window under Xvfb, read its geometry, stop it.
 # Sourced first by each test script, which then calls `dans_xvfb LARGEURxHAUTEUR…`.
 ici="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-kemora="$(cd "$ici/../.." && pwd)/build/kemora"
+# KEMORA_EXECUTABLE names the executable under test; build/kemora otherwise.
+kemora="${KEMORA_EXECUTABLE:-$(cd "$ici/../.." && pwd)/build/kemora}"
 
 # Runs the calling script again inside a fresh Xvfb screen of each size given (ECRAN_XVFB tells
 # it which), then ends with the outcome of all; inside such a screen, returns at once.
@@ -14,6 +15,9 @@ dans_xvfb() {
   exit "$code"
 }
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu"
+# A sanitized executable: Qt WebEngine's own code (not built with the sanitizers) frees some
+# objects with the size of another type and keeps memory to the end; neither is this program's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0}"
 echecs=0
 echec() { echo "ÉCHEC : $*" >&2; echecs=$((echecs + 1)); }
 

@@ -45,10 +45,10 @@ port="$(sed -n 's/^PORT //p' "$essai/double.log")"
 [ -n "$port" ] || { cat "$essai/double.log" >&2; echo "ÉCHEC : le double HTTPS ne démarre pas" >&2; exit 1; }
 canal="https://127.0.0.1:$port/manifeste.json"
 
-# Both releases from the same build; the version is the one each release states. Like the other
-# desktop tests, this one takes build/kemora as it is (-o build: not built again).
+# Both releases from the executable under test; the version is the one each release states. Like
+# the other desktop tests, this one takes that executable as it is (-o build: not built again).
 for version in 1.0.4 1.0.5; do
-  make -C "$racine" --no-print-directory -o build paquet CLE="$essai/cle.key" VERSION="$version" ADRESSES="$canal" \
+  make -C "$racine" --no-print-directory -o build paquet BUILD="$(dirname "$kemora")" CLE="$essai/cle.key" VERSION="$version" ADRESSES="$canal" \
     AUTORITE="$essai/autorite.pem" NOTES="Version d’essai de la mise à jour." SORTIE="$essai/publie/v$version" |
     sed 's/^/  /'
 done

@@ -5,15 +5,14 @@ import type { Browser, Page } from 'playwright-core';
 import { cpSync, existsSync, mkdtempSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
+import { join } from 'node:path';
+import { commande, demarrerServeur, dossierConstruction, generateur, lancerNavigateur, ouvrir, type Serveur } from './outils';
 
-const racine = resolve(__dirname, '..', '..');
 // The S organisation, generated once into the build folder, then copied: each run starts from it.
 function jeuS(): string {
-  const genere = join(racine, 'build', 'bench-donnees', 'S');
+  const genere = join(dossierConstruction, 'bench-donnees', 'S');
   if (!existsSync(join(genere, 'kemora.sqlite')))
-    execFileSync(join(racine, 'build', 'kemora-generer'), ['--taille', 'S', '--data-dir', genere], { stdio: 'ignore' });
+    execFileSync(generateur, ['--taille', 'S', '--data-dir', genere], { stdio: 'ignore' });
   const copie = mkdtempSync(join(tmpdir(), 'kemora-e2e-analyse-'));
   cpSync(genere, copie, { recursive: true });
   return copie;

@@ -3,8 +3,8 @@ import type { Browser, Page } from 'playwright-core';
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur, fermeDeSay } from './outils';
+import { join } from 'node:path';
+import { commande, demarrerServeur, dossierConstruction, generateur, lancerNavigateur, ouvrir, type Serveur, fermeDeSay } from './outils';
 
 // The register pages as the machinery shows them: a table that cannot be read is said and
 // protected, a refusal keeps the form open, and every row of a large register can be reached.
@@ -114,11 +114,10 @@ describe('registres illisibles et refus', () => {
 });
 
 // The large organisation of the benchmarks (8,590 batches): generated once into the build folder.
-const racine = resolve(__dirname, '..', '..');
 function jeuL(): string {
-  const dossier = join(racine, 'build', 'bench-donnees', 'L');
+  const dossier = join(dossierConstruction, 'bench-donnees', 'L');
   if (!existsSync(join(dossier, 'kemora.sqlite')))
-    execFileSync(join(racine, 'build', 'kemora-generer'), ['--taille', 'L', '--data-dir', dossier], { stdio: 'ignore' });
+    execFileSync(generateur, ['--taille', 'L', '--data-dir', dossier], { stdio: 'ignore' });
   return dossier;
 }
 

@@ -1,13 +1,23 @@
-// Shared harness of the browser tests: a real build/kemora --serve on a fresh data folder,
-// driven in Debian's Chromium through playwright-core.
+// Shared harness of the browser tests: a real kemora --serve on a fresh data folder, driven in
+// Debian's Chromium through playwright-core. KEMORA_EXECUTABLE names the executable (`make test`
+// gives the sanitized build-san/kemora); build/kemora otherwise.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { chromium, type Browser, type Page } from 'playwright-core';
 
 const racine = resolve(__dirname, '..', '..');
-export const executable = join(racine, 'build', 'kemora');
+export const executable = process.env.KEMORA_EXECUTABLE
+  ? resolve(process.env.KEMORA_EXECUTABLE)
+  : join(racine, 'build', 'kemora');
+
+// The folder of the executable under test: its data generator, and the generated sets kept there.
+export const dossierConstruction = dirname(executable);
+export const generateur = join(dossierConstruction, 'kemora-generer');
+
+// A report of AddressSanitizer or UndefinedBehaviorSanitizer in what the server wrote.
+const rapportSanitizer = /ERROR: (Address|Leak)Sanitizer|runtime error:/;
 
 export interface Serveur {
   adresse: string; // http://127.0.0.1:PORT
@@ -23,8 +33,8 @@ export async function demarrerServeur(options: string[] = [], dossier?: string):
     stdio: ['ignore', 'pipe', 'pipe'],
     env: { ...process.env, TZ: process.env.TZ ?? 'Africa/Niamey' },
   });
+  let sortie = '';
   const ligne = await new Promise<string>((ok, ko) => {
-    let sortie = '';
     const minuterie = setTimeout(() => ko(new Error(`kemora --serve ne répond pas : ${sortie}`)), 15000);
     processus.stdout!.on('data', (d: Buffer) => {
       sortie += d.toString();
@@ -37,6 +47,10 @@ export async function demarrerServeur(options: string[] = [], dossier?: string):
     processus.stderr!.on('data', (d: Buffer) => (sortie += d.toString()));
     processus.on('exit', (code) => ko(new Error(`kemora --serve s’est arrêté (${code}) : ${sortie}`)));
   });
+  // A server the sanitizers stopped in the middle of a test: its report, where the failed request shows.
+  processus.on('close', () => {
+    if (rapportSanitizer.test(sortie)) console.error(`kemora --serve a signalé une faute mémoire :\n${sortie}`);
+  });
   const [, adresse, jeton] = /(http:\/\/127\.0\.0\.1:\d+)\/\?jeton=([0-9a-f]+)/.exec(ligne)!;
   return {
     adresse,
@@ -44,11 +58,13 @@ export async function demarrerServeur(options: string[] = [], dossier?: string):
     dossier: donnees,
     async arreter() {
       if (processus.exitCode === null) {
-        const fin = new Promise((ok) => processus.once('exit', ok));
+        const fin = new Promise((ok) => processus.once('close', ok));
         processus.kill('SIGTERM');
         await fin;
       }
       if (!dossier) rmSync(donnees, { recursive: true, force: true });
+      // A fault the sanitizers found anywhere during the test fails it, even after its last check.
+      if (rapportSanitizer.test(sortie)) throw new Error(`kemora --serve a signalé une faute mémoire :\n${sortie}`);
     },
   };
 }

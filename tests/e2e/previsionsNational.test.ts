@@ -3,8 +3,8 @@ import type { Browser, Page } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } from './outils';
+import { join } from 'node:path';
+import { commande, demarrerServeur, generateur, lancerNavigateur, ouvrir, type Serveur } from './outils';
 
 // The forecasts and the national dashboard on a generated organisation of size S: a slider,
 // a tab, a value chain and a region change the figures the user reads.
@@ -23,7 +23,7 @@ describe('prévisions et tableau national sur un jeu S', () => {
   const dossier = mkdtempSync(join(tmpdir(), 'kemora-e2e-s-'));
 
   beforeAll(async () => {
-    execFileSync(join(resolve(__dirname, '..', '..'), 'build', 'kemora-generer'), ['--taille', 'S', '--data-dir', dossier], { stdio: 'ignore' });
+    execFileSync(generateur, ['--taille', 'S', '--data-dir', dossier], { stdio: 'ignore' });
     serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z'], dossier);
     navigateur = await lancerNavigateur();
     page = await ouvrir(navigateur, serveur);

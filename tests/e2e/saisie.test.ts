@@ -1,10 +1,10 @@
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { commande, demarrerServeur, lancerNavigateur, type Serveur, fermeDeSay } from './outils';
+import { commande, demarrerServeur, generateur, lancerNavigateur, type Serveur, fermeDeSay } from './outils';
 
 // Forms, dialogs and tables as a user meets them on a 1366 × 768 screen, in a browser set to
 // English: numbers, dates and times are still read the French way.
@@ -226,7 +226,7 @@ describe('registres à 1366 × 768', () => {
   let page: Page;
 
   beforeAll(async () => {
-    execFileSync(resolve(__dirname, '..', '..', 'build', 'kemora-generer'), ['--taille', 'S', '--data-dir', dossier]);
+    execFileSync(generateur, ['--taille', 'S', '--data-dir', dossier]);
     serveur = await demarrerServeur(['--now', '2025-06-14T10:00:00Z'], dossier);
     navigateur = await lancerNavigateur();
     page = await ouvrirPetitEcran(navigateur, serveur);

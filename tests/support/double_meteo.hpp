@@ -12,7 +12,7 @@
 
 namespace kemora::test {
 
-struct ReponseDouble {
+struct ReponseMeteo {
   int statut = 200;
   std::string corps;
   std::chrono::milliseconds attente{0};
@@ -21,7 +21,7 @@ struct ReponseDouble {
 class DoubleMeteo {
  public:
   // Given the request's path and its decoded query parameters, the answer to send.
-  using Repondeur = std::function<ReponseDouble(const httplib::Request&)>;
+  using Repondeur = std::function<ReponseMeteo(const httplib::Request&)>;
 
   explicit DoubleMeteo(Repondeur repondeur) : repondeur_(std::move(repondeur)) {
     serveur_.Get(R"(/v1/(forecast|search))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -29,7 +29,7 @@ class DoubleMeteo {
         std::lock_guard v(verrou_);
         cibles_.push_back(req.target);
       }
-      const ReponseDouble a = repondeur_(req);
+      const ReponseMeteo a = repondeur_(req);
       if (a.attente.count() > 0) std::this_thread::sleep_for(a.attente);
       res.status = a.statut;
       res.set_content(a.corps, "application/json");

@@ -2,55 +2,34 @@
 // Pages call the core through `appeler` only, so a misspelt name or a wrong argument fails the
 // type check; a core test checks NOMS_COMMANDES against the commands the core registers.
 import { invoke } from './bridge';
-import type { FeuilleLot, VueLots } from './pages/lots/types';
-import type { FeuilleGeniteur, VueGeniteurs } from './pages/geniteurs/types';
-import type { VueEcloserie } from './pages/ecloserie/types';
-import type { VueSante } from './pages/sante/types';
-import type { ChoixDialogueVente, FenetreRecus, VueVentes } from './pages/ventes/types';
-import type { HistoriqueEau, VueEau } from './pages/eau/types';
-import type { CourbeLot, VueEchantillonnages } from './pages/echantillonnages/types';
-import type { HistoriqueStocks, VueStocks } from './pages/stocks/types';
-import type { VueAlimentation } from './pages/alimentation/types';
-import type { ArgumentsAlertes, VueAlertes } from './pages/alertes/types';
-import type { VueTableau } from './pages/tableau/types';
-import type { ChoixLotRecolte, VueRecoltes } from './pages/recoltes/types';
+import type { ArgumentsPage, Fiche, ReponseRegistre, Rien, VuePagee } from './commandes/communs';
+import type { FeuilleLot, VueLots } from './commandes/lots';
+import type { FeuilleGeniteur, VueGeniteurs } from './commandes/geniteurs';
+import type { VueEcloserie } from './commandes/ecloserie';
+import type { VueSante } from './commandes/sante';
+import type { ChoixDialogueVente, DocumentCommercial, FenetreRecus, ParametresFiscaux, VueVentes } from './commandes/ventes';
+import type { HistoriqueEau, VueEau } from './commandes/eau';
+import type { CourbeLot, VueEchantillonnages } from './commandes/echantillonnages';
+import type { HistoriqueStocks, VueStocks } from './commandes/stocks';
+import type { VueAlimentation } from './commandes/alimentation';
+import type { ArgumentsAlertes, VueAlertes } from './commandes/alertes';
+import type { VueTableau } from './commandes/tableau';
+import type { ChoixLotRecolte, VueRecoltes } from './commandes/recoltes';
 import type { Demarrage, EtatCadre, Structure } from './types';
-import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './pages/carte/types';
-import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './pages/meteo/types';
-import type { VueDecision } from './pages/decision/types';
-import type { VueConseiller } from './pages/conseiller/types';
-import type { TablesDeReference } from './references';
-import type { ArgumentsPrevisions, VuePrevisions } from './pages/previsions/types';
-import type { ChoixNational, VueNational } from './pages/national/types';
-import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './hote/sauvegardes';
-import type { CanalMiseAJour, EvenementTelechargement, OffreHote } from './hote/miseAJour';
-import type { ExportRapport, VueRapports } from './pages/rapports/types';
+import type { ChoixFonds, DessinPack, VueCarte, VueCartePagee } from './commandes/carte';
+import type { ReponseActualisation, ReponseRecherche, VilleMeteo, VueMeteo } from './commandes/meteo';
+import type { VueDecision } from './commandes/decision';
+import type { VueConseiller } from './commandes/conseiller';
+import type { TablesDeReference } from './commandes/references';
+import type { ArgumentsPrevisions, VuePrevisions } from './commandes/previsions';
+import type { ChoixNational, VueNational } from './commandes/national';
+import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './commandes/sauvegarde';
+import type { CanalMiseAJour, EvenementTelechargement, OffreHote } from './commandes/miseAJour';
+import type { ExportRapport, VueRapports } from './commandes/rapports';
 
-export type Fiche = Record<string, unknown>;
-type Rien = Record<string, never>;
-
-// What a page asks of its register: the rows matching its search and filters, in its order,
-// from `debut`, `nombre` at a time (200 by default).
-export interface ArgumentsPage {
-  recherche?: string;
-  filtres?: Record<string, string>;
-  tri?: { champ: string; descendant?: boolean };
-  debut?: number;
-  nombre?: number;
-}
-
-// What every register page view carries besides its own members.
-export interface VuePagee {
-  total: number; // rows matching the search and filters
-  debut: number;
-  totalRegistre: number; // rows of the whole view
-  creationPossible: boolean; // false when the register's own table cannot be read
-  registresIllisibles: string[]; // one warning line per table the page cannot read
-}
-
-// The one answer of a save or an action: done with the notice and the page's window, or
-// refused by the form's checks with the field to mark. Anything else is a thrown French text.
-export type ReponseRegistre<V> = { ok: true; notice: string; id?: string; vue: V & VuePagee } | { ok: false; notice: string; champ?: string };
+// Pages take these from here as before.
+export type { ArgumentsPage, Fiche, ReponseRegistre, VuePagee } from './commandes/communs';
+export type { DocumentCommercial, ParametresFiscaux } from './commandes/ventes';
 
 // The registers built on the shared machinery, with the view each page shows.
 export interface VuesRegistres {
@@ -98,19 +77,6 @@ type CommandesRegistres = {
   [P in PageRegistre as `${P}.controlerSuppression`]: Signature<{ id: string }, { refus: string | null }>;
 };
 
-// A printable invoice or receipt built by the core, and what the host files it under.
-export interface DocumentCommercial {
-  html: string;
-  reference: string;
-  kind: string;
-}
-
-// The tax settings a sale's taxes are ticked from.
-export interface ParametresFiscaux {
-  pays: string;
-  identifiantFiscal: string;
-  taxes: { id: string; nom: string; taux: number }[];
-}
 type ReponseFiscalite = { ok: true; notice: string; fiscalite: ParametresFiscaux } | { ok: false; notice: string; champ?: string };
 type CommandesActions = {
   [A in ActionLigne]: Signature<{ id: string; statut?: string; page?: ArgumentsPage }, ReponseRegistre<unknown>>;

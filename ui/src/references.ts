@@ -1,32 +1,9 @@
 // The shared reference tables (species, pond types, stages, exit reasons, units), asked of
 // the core once per session: forms never keep copies of their own.
 import { appeler } from './commandes';
+import type { TablesDeReference } from './commandes/references';
 
-export interface Espece {
-  cle: string;
-  nom: string;
-  souches: string[];
-  dureeIncubationJours: number;
-  poidsCible: number;
-  tMin: number;
-  tMax: number;
-  o2Min: number;
-}
-
-export interface TypeBassin {
-  type: string;
-  densiteMax: number;
-}
-
-export interface TablesDeReference {
-  especes: Espece[];
-  typesBassin: TypeBassin[];
-  stades: string[];
-  motifsSortieGeniteur: string[];
-  unites: string[];
-  unitesStocksAchats: string[];
-  unitesRecoltes: string[];
-}
+export type { Espece, TablesDeReference, TypeBassin } from './commandes/references';
 
 let enCours: Promise<TablesDeReference> | null = null;
 

@@ -26,6 +26,8 @@ export interface Demarrage extends EtatCadre {
   hoteDisponible: boolean;
   // Why a register cannot go on (a journal found at start that could not be replayed).
   arrets: string[];
+  // What the start mended in a register an older version had damaged (one line per repair).
+  reparations?: string[];
 }
 
 // A stored field shown as text: anything but a text (a damaged or older record) reads as empty.

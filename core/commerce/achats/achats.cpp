@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/finances/finances.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/contexte.hpp"
 #include "core/registre/registre_metier.hpp"
@@ -24,13 +25,6 @@ namespace kemora::achats {
 namespace {
 
 constexpr std::string_view noticeBase = "Achat refusé : fournisseur, date ou montant invalide";
-
-std::string_view categorieFinance(std::string_view nature) {
-  if (nature == "Alevins / juvéniles") return "Achat d'alevins";
-  if (nature == "Aliments") return "Aliment";
-  if (nature == "Produits de santé") return "Santé et traitements";
-  return nature;  // "Matériel", "Autre"
-}
 
 std::string texteOuVide(const Saisie& s, std::string_view champ) {
   const json::value* v = s.valeur(champ);
@@ -73,7 +67,7 @@ void entreeEnStock(Store& store, std::vector<Ecriture>& commit, json::object& ac
   const json::object* article = choisi && choisi->is_string() ? ficheParId(*articles, choisi->get_string()) : nullptr;
   if (article && texteChamp(*article, "categorie") != categorie) article = nullptr;
   const std::string motif = "Achat " + code + " · " + std::string(texteChamp(achat, "fournisseur"));
-  const std::string_view t = texteChamp(achat, "createdAt");
+  const std::string t(texteChamp(achat, "createdAt"));
   json::object mouvement;
   json::object cible;
   if (article) {
@@ -166,7 +160,8 @@ std::vector<Ecriture> creationLiee(Store& store, json::object& achat) {
   const json::object saisie = achat.at("saisie").as_object();
   achat.erase("saisie");
   const Saisie s(saisie);
-  const std::string_view nature = texteChamp(achat, "nature");
+  // A copy: the writes to the purchase below move its members, a view would read freed memory.
+  const std::string nature(texteChamp(achat, "nature"));
   std::vector<Ecriture> commit;
   achat["quantite"] = 0;
   achat["unite"] = "";
@@ -186,7 +181,7 @@ std::vector<Ecriture> creationLiee(Store& store, json::object& achat) {
                        {"dateOperation", texteChamp(achat, "date")},
                        {"libelle", "Achat " + code + " · " + std::string(texteChamp(achat, "libelle")) + " · " +
                                        std::string(texteChamp(achat, "fournisseur"))},
-                       {"categorie", categorieFinance(nature)},
+                       {"categorie", finances::categorieDAchat(nature)},
                        {"montant", achat.at("montant")},
                        {"modePaiement", texteChamp(achat, "modePaiement")},
                        {"observations", "Écriture créée par l'achat " + code + " — écriture protégée"},

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "core/commerce/achats/achats.hpp"
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/contexte.hpp"
 #include "core/registre/vue_registre.hpp"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/commerce/ventes/fiscalite.hpp"
 #include "core/production/figures/contexte.hpp"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/commerce/ventes/fiscalite.hpp"
 #include "core/commerce/ventes/ventes.hpp"

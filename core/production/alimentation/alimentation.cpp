@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"

@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 #include "core/production/alimentation/alimentation.hpp"
 #include "core/production/figures/alimentation.hpp"
 #include "core/production/figures/figures.hpp"

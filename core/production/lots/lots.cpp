@@ -118,7 +118,8 @@ json::object controler(Store& store, const json::object& formulaire, const json:
 
 std::string noticeEnregistrement(Store& store, const json::object& lot, bool creation) {
   if (!creation) return "Lot modifié.";
-  const json::object* bassin = contexteProduction(store)->bassin(texteChamp(lot, "bassinId"));
+  const auto contexte = contexteProduction(store);  // held: the pond below lives in it
+  const json::object* bassin = contexte->bassin(texteChamp(lot, "bassinId"));
   return "Lot " + std::string(texteChamp(lot, "code")) + " empoissonné : " +
          afficherNombre(nombreChamp(lot, "nombreInitial"), 0) + " poissons dans " +
          std::string(bassin ? texteChamp(*bassin, "nom") : std::string_view("—")) + ".";

@@ -2,7 +2,7 @@
 // that links them to the harvest, in one commit with no journal: all three or none.
 #include <cmath>
 
-#include "core/commerce/stocks/mouvements.hpp"
+#include "core/comptes/stocks/mouvements.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/production/figures/rattachements.hpp"
 #include "core/production/recoltes/recoltes.hpp"

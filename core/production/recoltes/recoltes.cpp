@@ -106,7 +106,8 @@ std::vector<Ecriture> ecrituresLiees(Store& store, const json::object* avant, co
   const std::string_view ancienneDate = avant ? texteChamp(*avant, "dateProduction") : "";
   if (avant && apres && texteChamp(*apres, "dateProduction") == ancienneDate) return {};
   if (store.estEndommagee(cle("lots"))) throw Refus(noticeRegistreIllisible(cle("lots")));
-  const json::object* stocke = contexteProduction(store)->lot(lotId);
+  const auto contexte = contexteProduction(store);  // held: the batch below lives in it
+  const json::object* stocke = contexte->lot(lotId);
   if (!stocke) return {};
   json::object lot = *stocke;
   const bool closParCetteRecolte = memeStatut(texteChamp(lot, "statut"), "Récolté") && texteChamp(lot, "dateFin") == ancienneDate;

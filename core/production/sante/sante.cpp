@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/commerce/finances/finances.hpp"
+#include "core/comptes/finances/finances.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"

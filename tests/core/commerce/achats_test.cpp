@@ -2,6 +2,7 @@
 // their order; a storage failure on any key leaving every table as it was.
 #include <gtest/gtest.h>
 
+#include "core/store/utf8.hpp"
 #include "tests/support/production_test.hpp"
 
 namespace kemora::test {
@@ -93,6 +94,46 @@ TEST_F(Achats, BassinEnAssecRefuse) {
   EXPECT_EQ(r.at("notice").as_string().subview().substr(0, 17), "Bassin en assec :");
   EXPECT_EQ(texteStocke("achats"), "");
 }
+
+// Feed and health products, on a new article and on an existing one: the expense in the
+// nature's category, and every table the purchase wrote read back the same from the file.
+struct CasCategorie {
+  const char* nom;
+  const char* nature;
+  const char* article;  // "" for a new article
+  const char* categorie;
+};
+
+class CategorieAchat : public Achats, public ::testing::WithParamInterface<CasCategorie> {};
+
+TEST_P(CategorieAchat, DepenseDansSaCategorieEtTextesRelusALIdentique) {
+  const CasCategorie& c = GetParam();
+  json::object fiche = achat(c.nature, {{"stockId", c.article}, {"quantite", "150"}, {"montant", "90000"}});
+  if (*c.article == '\0') {
+    fiche["nouvelArticle"] = "Granulé flottant 3 mm";
+    fiche["uniteArticle"] = "kg";
+  }
+  EXPECT_EQ(acheter(fiche).at("notice").as_string(), "Achat ACH-0001 enregistré · dépense FIN-0001 · entrée en stock");
+
+  Store relu(std::make_unique<SupportSqlite>(fichier()), horloge);
+  EXPECT_EQ(relu.lireTable(cle("finances"))->at(0).at("categorie").as_string(), c.categorie);
+  for (const char* table : {"stocks", "mouvements", "lots", "finances", "achats"}) {
+    const std::optional<std::string> texte = relu.lireTexte(cle(table));
+    if (!texte) continue;  // a key the purchase did not need
+    EXPECT_TRUE(utf8Valide(*texte)) << table << " : " << *texte;
+    EXPECT_FALSE(relu.estEndommagee(cle(table))) << table;
+    EXPECT_EQ(texteJson(*store->lireTableEntiere(cle(table))), *texte) << table;
+    EXPECT_EQ(texteJson(*relu.lireTableEntiere(cle(table))), *texte) << table;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Natures, CategorieAchat,
+    ::testing::Values(CasCategorie{"alimentNouvelArticle", "Aliments", "", "Aliment"},
+                      CasCategorie{"alimentArticleExistant", "Aliments", "al", "Aliment"},
+                      CasCategorie{"santeNouvelArticle", "Produits de santé", "", "Santé et traitements"},
+                      CasCategorie{"santeArticleExistant", "Produits de santé", "sa", "Santé et traitements"}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 struct CasRefus {
   const char* nom;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
 #include "core/store/refus.hpp"
@@ -11,6 +14,7 @@ namespace kemora {
 namespace {
 
 using test::AvecMagasin;
+using namespace std::string_literals;
 
 const std::string lots{cle("lots")};
 const std::string stocks{cle("stocks")};
@@ -110,6 +114,81 @@ TEST_F(AvecMagasin, tableIllisibleJamaisEcraseeParUneListeVide) {
   EXPECT_EQ(*support->lire(lots), "[{\"id\":\"a\",tronqué");
   EXPECT_FALSE(support->lire(cle("stocks")).has_value());
   EXPECT_FALSE(store->ecrireTable(lots, json::array{}));
+}
+
+// A text that is not well-formed UTF-8, wherever it sits in a commit, refuses the whole commit
+// before anything reaches the file: a backup could not carry it.
+struct CasTexteInvalide {
+  const char* nom;
+  std::function<Ecriture()> ecriture;
+  std::string registre;
+};
+
+class TexteInvalide : public AvecMagasin, public ::testing::WithParamInterface<CasTexteInvalide> {};
+
+TEST_P(TexteInvalide, commitEntierRefuseRienNEstEcrit) {
+  ASSERT_TRUE(store->ecrireTextes({{lots, R"([{"id":"a","nom":"Étang 1"},{"id":"b"}])"}}));
+  ASSERT_TRUE(store->ecrireTextes({{std::string(cle("structure")), R"({"nom":"Coopérative"})"}}));
+  store->lireTable(lots);  // parsed and kept before the commit
+  const auto avant = [&] {
+    std::map<std::string, std::optional<std::string>> t;
+    for (const auto& c : {lots, stocks, std::string(cle("structure"))}) t[c] = support->lire(c);
+    return t;
+  };
+  const auto textes = avant();
+  std::vector<Ecriture> commit;
+  commit.push_back(Ecriture::ajouter(stocks, json::object{{"id", "s1"}, {"produit", "Granulé"}}));
+  commit.push_back(GetParam().ecriture());
+  const Validation v = store->validerEcritures(std::move(commit));
+  EXPECT_FALSE(v.ok);
+  EXPECT_EQ(v.motif, "Enregistrement refusé : un texte du registre « " + GetParam().registre +
+                         " » contient des caractères illisibles. Rien n’a été enregistré.");
+  EXPECT_EQ(avant(), textes);
+  EXPECT_EQ(store->lireTable(lots)->size(), 2u);
+  EXPECT_EQ(store->lireTable(lots)->at(0).at("nom"), "Étang 1");
+  EXPECT_TRUE(store->lireTable(stocks)->empty());
+  try {
+    store->enregistrer({GetParam().ecriture()}, "refus de l’appelant");
+    ADD_FAILURE() << "accepté";
+  } catch (const Refus& r) {
+    EXPECT_EQ(std::string(r.what()), v.motif) << "la notice dit pourquoi, pas l’échec générique";
+  }
+}
+
+const std::string libere = "kg\x00\xB2\x8F"s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, TexteInvalide,
+    ::testing::Values(
+        CasTexteInvalide{"ficheAjoutee", [] { return Ecriture::ajouter(lots, json::object{{"id", "c"}, {"nom", libere}}); },
+                         "lots de poissons"},
+        CasTexteInvalide{"ficheRemplacee",
+                         [] { return Ecriture::remplacer(lots, "b", json::object{{"id", "b"}, {"nom", libere}}); },
+                         "lots de poissons"},
+        CasTexteInvalide{"nomDeChamp", [] { return Ecriture::ajouter(lots, json::object{{"id", "c"}, {libere, 1}}); },
+                         "lots de poissons"},
+        CasTexteInvalide{"tableEntiere",
+                         [] {
+                           return Ecriture{lots, json::array{json::object{{"id", "a"}, {"nom", "Étang 1"}},
+                                                             json::object{{"id", "b"}, {"nom", libere}}}};
+                         },
+                         "lots de poissons"},
+        CasTexteInvalide{"objet", [] { return Ecriture{std::string(cle("structure")), json::object{{"nom", libere}}}; },
+                         "structure"}),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST_F(AvecMagasin, textesRaresMaisValidesAcceptesEtRelusALIdentique) {
+  const std::string rares = "é 🐟 \u2028 \u0085 "s + std::string(1, '\0') + " fin" + std::string(100'000, 'x');
+  store->enregistrer({Ecriture::ajouter(lots, json::object{{"id", "a"}, {"nom", rares}})}, "refus");
+  Store relu(std::make_unique<SupportSqlite>(fichier()), horloge);
+  EXPECT_EQ(relu.lireTable(lots)->at(0).at("nom").as_string(), rares);
+}
+
+TEST_F(AvecMagasin, textesBrutsInvalidesRefusesAvantToutEcriture) {
+  ASSERT_TRUE(support->ecrire(lots, "[]"));
+  EXPECT_FALSE(store->ecrireTextes({{stocks, "[]"}, {lots, "[{\"id\":\"a\",\"nom\":\"kg\xB2\"}]"}}));
+  EXPECT_FALSE(support->lire(stocks).has_value());
+  EXPECT_EQ(*support->lire(lots), "[]");
 }
 
 TEST_F(AvecMagasin, formeAttendueParTable) {

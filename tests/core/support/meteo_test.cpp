@@ -40,7 +40,7 @@ class Meteo : public AvecCommandes {
     noyau.reseau.delai = std::chrono::milliseconds(1500);
   }
   // Answers what the test sets for each path; the forecast by default is the normal one.
-  ReponseDouble repondre(const httplib::Request& req) {
+  ReponseMeteo repondre(const httplib::Request& req) {
     std::lock_guard v(verrou);
     if (req.path == "/v1/search") return recherche;
     if (auto it = parLatitude.find(req.get_param_value("latitude")); it != parLatitude.end()) return it->second;
@@ -61,9 +61,9 @@ class Meteo : public AvecCommandes {
   }
 
   std::mutex verrou;
-  ReponseDouble previsions{200, previsionsNormales};
-  ReponseDouble recherche{200, rechercheNormale};
-  std::map<std::string, ReponseDouble> parLatitude;
+  ReponseMeteo previsions{200, previsionsNormales};
+  ReponseMeteo recherche{200, rechercheNormale};
+  std::map<std::string, ReponseMeteo> parLatitude;
   DoubleMeteo service{[this](const httplib::Request& req) { return repondre(req); }};
 };
 
@@ -110,7 +110,7 @@ TEST_F(Meteo, ChaqueEchecDonneSonMessageEtGardeLeCache) {
   ASSERT_TRUE(actualiser().at("ok").as_bool());
   const std::string avant = texteStocke("meteoCache");
   struct Cas {
-    ReponseDouble reponse;
+    ReponseMeteo reponse;
     std::string message;
   };
   const std::vector<Cas> cas = {
@@ -193,7 +193,7 @@ TEST_F(Meteo, LaRechercheGardeLesVillesUtilisablesEtDitPourquoiSinon) {
   EXPECT_EQ(textes(r.at("resultats"), "libelle"), (std::vector<std::string>{"Zinder · Zinder (Niger)", "Zinderou (Niger)"}));
   EXPECT_EQ(r.at("message").as_string(), "");
   struct Cas {
-    ReponseDouble reponse;
+    ReponseMeteo reponse;
     std::string message;
   };
   for (const auto& c : std::vector<Cas>{

@@ -1,11 +1,10 @@
 // The row of stat cards of a register page (`stats compactStats`): small label, large number, caption.
 // Usage: <CartesStats cartes={[{ libelle: 'Pisciculteurs', valeur: vue.cartes.total, legende: 'enregistrés' }, …]} />
 // Values come formatted from the core (French grouping); they are shown as given.
-export interface CarteStat {
-  libelle: string;
-  valeur: string | number;
-  legende?: string;
-}
+
+import type { CarteStat } from '../commandes/communs';
+
+export type { CarteStat };
 
 export function CartesStats({ cartes }: { cartes: CarteStat[] }) {
   return (

@@ -5,7 +5,7 @@
 //        if (r.etat === 'fait') { remplacer(r.vue); fermer(); } afficherNoticePage(r.notice);
 import { useState } from 'preact/hooks';
 import { appeler, type ArgumentsPage, type NomCommande, type ReponseRegistre, type VuePagee } from '../commandes';
-import { useCadre } from '../frame/contexte';
+import { useCadre } from '../contexteCadre';
 
 export type IssueAction<V> =
   | { etat: 'fait'; notice: string; vue: (V & VuePagee) | undefined }

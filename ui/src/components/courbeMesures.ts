@@ -1,17 +1,9 @@
 // Geometry of the dated-measures chart in a 640-wide drawing: where each point goes, the value
 // axis with round graduations, the dates that fit without overlapping, and the limit lines.
 // Usage: const g = geometrieCourbe(points, 170, seuils); if (!g) → "Au moins deux mesures…"; else draw g.
-export interface PointMesure {
-  id: string;
-  date: string; // YYYY-MM-DD
-  valeur: number;
-}
+import type { PointMesure, Seuil } from '../commandes/communs';
 
-// A limit drawn as a line across the chart (a species' minimum oxygen, a batch's target weight).
-export interface Seuil {
-  valeur: number;
-  libelle: string;
-}
+export type { PointMesure, Seuil };
 
 export interface PointPlace extends PointMesure {
   x: number;

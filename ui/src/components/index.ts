@@ -20,7 +20,7 @@ export { executerAction, useEnvoi, type IssueAction } from './actionPage';
 export { usePageRegistre } from './registre/usePageRegistre';
 export { SuiteLignes } from './registre/SuiteLignes';
 export { RegistresIllisibles } from './registre/RegistresIllisibles';
-export { useCadre } from '../frame/contexte';
+export { useCadre } from '../contexteCadre';
 export { PageRegistreMetier } from './registre/PageRegistreMetier';
 export type { DescriptionRegistre, DescriptionChamp, LigneRegistre, VueRegistre, Fiche } from './registre/types';
 export { DeuxLignes } from './DeuxLignes';

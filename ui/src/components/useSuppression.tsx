@@ -4,7 +4,7 @@
 //   <Bouton variante="danger" petit onClick={() => suppression.demander(l)}>Supprimer</Bouton>  …  {suppression.confirmation}
 import { useState } from 'preact/hooks';
 import type { NomCommande } from '../commandes';
-import { useCadre } from '../frame/contexte';
+import { useCadre } from '../contexteCadre';
 import { executerAction } from './actionPage';
 import { DialogueConfirmation } from './DialogueConfirmation';
 

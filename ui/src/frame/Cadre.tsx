@@ -6,7 +6,7 @@ import { texteDe, type Demarrage, type EtatCadre } from '../types';
 import { BanniereMiseAJour } from './BanniereMiseAJour';
 import { BarreLaterale } from './BarreLaterale';
 import { BarreSuperieure } from './BarreSuperieure';
-import { ContexteCadre, type Cadre as ContexteDuCadre, type Intention } from './contexte';
+import { ContexteCadre, type Cadre as ContexteDuCadre, type Intention } from '../contexteCadre';
 import { DialogueAide } from './DialogueAide';
 import { ControleurNotice, type EtatNotice } from './notice';
 import { Notice } from './Notice';
@@ -134,6 +134,11 @@ export function Cadre() {
           {(demarrage.arrets ?? []).map((a) => (
             <p key={a} class="warningLine startStop" role="alert">
               {`⚠️ ${a}`}
+            </p>
+          ))}
+          {(demarrage.reparations ?? []).map((r) => (
+            <p key={r} class="warningLine startStop" role="status">
+              {`🔧 ${r}`}
             </p>
           ))}
           {Page ? (

@@ -1,7 +1,7 @@
 // The page side of report exports: the core builds the file and the desktop host writes it; in a
 // browser the core hands it back and it is downloaded here.
 import { telecharger } from './telechargement';
-import type { ExportRapport } from '../pages/rapports/types';
+import type { ExportRapport } from '../commandes/rapports';
 
 function octetsDeBase64(base64: string): Uint8Array<ArrayBuffer> {
   const binaire = atob(base64);

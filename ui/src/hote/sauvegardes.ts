@@ -1,39 +1,10 @@
 // The page side of backups: the core builds the document; the desktop host writes it, or,
 // in a browser, the core hands it back and it is downloaded here.
 import { appeler } from '../commandes';
+import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from '../commandes/sauvegarde';
 import { telecharger } from './telechargement';
 
-export interface Telechargement {
-  nom: string;
-  contenu: string;
-}
-
-export interface SauvegardeEnregistree {
-  chemin: string;
-  dossier: string;
-  enregistrements: number;
-  notice: string;
-  telechargement?: Telechargement;
-}
-
-export interface EtatSauvegardes {
-  derniere: string;
-  derniereAncienne: boolean;
-  enregistrements: string;
-  automatique: boolean;
-}
-
-export interface Confirmation {
-  logiciel: string;
-  creeLe: string;
-  contenu: string;
-  actuels: string;
-}
-
-export interface Restauration {
-  notice: string;
-  avantRestauration: { chemin: string; telechargement?: Telechargement } | null;
-}
+export type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from '../commandes/sauvegarde';
 
 // In a browser the backup the core built comes back in the answer and is downloaded here.
 export function recevoir(t: Telechargement | undefined): void {

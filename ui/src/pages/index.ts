@@ -1,5 +1,5 @@
 import type { ComponentType } from 'preact';
-import type { Structure } from '../types';
+import type { ProprietesDialogueStructure, ProprietesPage } from './proprietes';
 import { Bassins } from './bassins/Bassins';
 import { Fermes } from './fermes/Fermes';
 import { Finances } from './finances/Finances';
@@ -33,21 +33,8 @@ import { PageAlertes } from './alertes/PageAlertes';
 import { TableauDeBord } from './tableau/TableauDeBord';
 import { PageRapports } from './rapports/PageRapports';
 
-// What the frame hands every page (pages also reach the notice and navigation through useCadre()).
-export interface ProprietesPage {
-  structure: Structure;
-  // Opens the organisation dialog "Votre structure"; undefined while that dialog is not built.
-  onEditStructure?: () => void;
-  modulesDisponibles: string[];
-  onOuvrir: (id: string) => void;
-}
+export type { ProprietesDialogueStructure, ProprietesPage } from './proprietes';
 
-// The organisation dialog of the frame (eyebrow "CONFIGURATION", title "Votre structure").
-export interface ProprietesDialogueStructure {
-  structure: Structure;
-  onFermer: () => void;
-  onEnregistre: () => void;
-}
 export const dialogueStructure: ComponentType<ProprietesDialogueStructure> | null = DialogueStructure;
 
 // Pages that are built, by menu id; every other entry shows the "not yet available" page.

@@ -12,7 +12,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
 import { Bouton } from '../Bouton';
-import { useCadre } from '../../frame/contexte';
+import { useCadre } from '../../contexteCadre';
 import { BarreFiltres } from '../BarreFiltres';
 import { CartesStats } from '../CartesStats';
 import { ChargementPage } from '../ChargementPage';

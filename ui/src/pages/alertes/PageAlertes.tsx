@@ -3,9 +3,9 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
 import { Bouton, ChargementPage, EnteteRegistre, EtatVide, PageRegistre, RegistresIllisibles, SuiteLignes } from '../../components';
-import type { ProprietesPage } from '..';
+import type { ProprietesPage } from '../proprietes';
 import { AlertesIncompletes } from './AlertesIncompletes';
-import type { Alerte, ArgumentsAlertes, VueAlertes } from './types';
+import type { Alerte, ArgumentsAlertes, VueAlertes } from '../../commandes/alertes';
 
 const TOUTES = 'Toutes';
 const TOUS = 'Tous';

@@ -3,7 +3,7 @@ import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
-import type { FicheRation, VueAlimentation } from './types';
+import type { FicheRation, VueAlimentation } from '../../commandes/alimentation';
 
 interface Proprietes {
   vue: VueAlimentation;

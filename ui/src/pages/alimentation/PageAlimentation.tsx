@@ -19,7 +19,7 @@ import {
 import { DialogueArticle } from '../stocks/DialogueArticle';
 import { DialogueMouvement } from '../stocks/DialogueMouvement';
 import { DialogueRation } from './DialogueRation';
-import type { LigneAliment, VueAlimentation } from './types';
+import type { LigneAliment, VueAlimentation } from '../../commandes/alimentation';
 
 type Ouvert = { quoi: 'ration' } | { quoi: 'aliment'; ligne: LigneAliment | null } | { quoi: 'mouvement'; ligne: LigneAliment } | null;
 

@@ -1,7 +1,7 @@
 // The map drawing: 900 × 430 units, packs projected once and moved by a transform, outlines,
 // names, the grid and the pond markers. Every name is drawn as SVG text, never as markup.
 import { useMemo } from 'preact/hooks';
-import type { Contour, DessinPack, Localite, Marqueur } from './types';
+import type { Contour, DessinPack, Localite, Marqueur } from '../../commandes/carte';
 import { espacer, projeter, transformPack, type Vue } from './vueCarte';
 
 export interface Affichage {

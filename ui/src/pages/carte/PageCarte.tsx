@@ -1,11 +1,15 @@
 // The "Carte SIG" page: ponds placed by their coordinates on an offline map whose background comes
-// only from imported GeoJSON packs; GPS outlines of ponds; counters and the pond table.
-import { useEffect, useRef, useState } from 'preact/hooks';
+// only from imported GeoJSON packs; GPS outlines of ponds; counters and the pond table. The page
+// holds the state and the commands; the drawing (DessinCarte), its interactions (ZoneCarte) and
+// the panels (PanneauxCarte) show it.
+import { useEffect, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
-import { Bouton, CartesStats, ChargementPage, DialogueConfirmation, Panneau, SuiteLignes } from '../../components';
+import { Bouton, CartesStats, ChargementPage, DialogueConfirmation, Panneau } from '../../components';
 import { DessinCarte, type Affichage } from './DessinCarte';
-import type { ChoixFonds, DessinPack, Localite, VueCartePagee } from './types';
-import { borneZoom, cadreBassins, cadreContour, cadreFond, deltaMolette, reunirBornes, vueEffective, zoomMolette, type Vue } from './vueCarte';
+import { BarreFonds, BoiteContours, BoiteLocalites, BoitePacks, FocusBassin, FocusLocalite, TableBassins } from './PanneauxCarte';
+import type { ChoixFonds, DessinPack, Localite, VueCartePagee } from '../../commandes/carte';
+import { cadreBassins, cadreContour, cadreFond, reunirBornes, vueEffective, type Vue } from './vueCarte';
+import { ZoneCarte } from './ZoneCarte';
 
 const AFFICHAGE_INITIAL: Affichage = {
   contours: true,
@@ -18,25 +22,6 @@ const AFFICHAGE_INITIAL: Affichage = {
   villages: true,
   bassins: true,
 };
-
-const INTERRUPTEURS: [keyof Affichage, string][] = [
-  ['regions', ' Régions et limites'],
-  ['nomsRegions', ' Noms des régions'],
-  ['adm2', ' Départements (ADM2)'],
-  ['nomsDepartements', ' Noms des départements (zoom)'],
-  ['routes', ' Routes'],
-  ['villages', ' Villages'],
-  ['bassins', ' Bassins'],
-];
-
-function Interrupteur({ libelle, actif, onChange }: { libelle: string; actif: boolean; onChange: (v: boolean) => void }) {
-  return (
-    <label class="carteInterrupteur">
-      <input type="checkbox" checked={actif} onChange={(e) => onChange((e.target as HTMLInputElement).checked)} />
-      {libelle}
-    </label>
-  );
-}
 
 async function lireFichier(e: Event, limite: number): Promise<{ nom: string; taille: number; contenu: string } | null> {
   const champ = e.target as HTMLInputElement;
@@ -64,9 +49,6 @@ export function PageCarte() {
   const [contourFocus, setContourFocus] = useState<string | null>(null);
   const [recherche, setRecherche] = useState('');
   const [aRetirer, setARetirer] = useState<{ sorte: 'pack' | 'contour'; cle: string } | null>(null);
-  const [enGlisse, setEnGlisse] = useState(false);
-  const glisse = useRef<{ x: number; y: number; pan: { lon: number; lat: number }; vue: Vue } | null>(null);
-  const svgBoite = useRef<HTMLDivElement>(null);
 
   const reinitialiser = () => {
     setZoom(1);
@@ -225,37 +207,7 @@ export function PageCarte() {
     }
   };
 
-  // Drawing units per screen pixel of the drawing's box.
-  const echelle = () => {
-    const r = svgBoite.current?.getBoundingClientRect();
-    return r && r.width > 0 ? { x: 900 / r.width, y: 430 / r.height, gauche: r.left, haut: r.top } : { x: 1, y: 1, gauche: 0, haut: 0 };
-  };
-  const molette = (e: WheelEvent) => {
-    e.preventDefault();
-    const s = echelle();
-    const r = zoomMolette(base, zoom, pan, deltaMolette(e.deltaY, e.deltaMode), (e.clientX - s.gauche) * s.x, (e.clientY - s.haut) * s.y);
-    if (!r) return;
-    setZoom(r.zoom);
-    setPan(r.pan);
-  };
-  const debutGlisse = (e: PointerEvent) => {
-    if (e.button !== 0 || (e.target as Element).closest('.carteMarqueur, .carteLocalite')) return;
-    (e.currentTarget as HTMLElement).setPointerCapture(e.pointerId);
-    glisse.current = { x: e.clientX, y: e.clientY, pan, vue: v };
-    setEnGlisse(true);
-  };
-  const glisser = (e: PointerEvent) => {
-    const g = glisse.current;
-    if (!g) return;
-    const s = echelle();
-    const dx = (e.clientX - g.x) * s.x;
-    const dy = (e.clientY - g.y) * s.y;
-    setPan({ lon: g.pan.lon - (dx / 360) * g.vue.etendueLon, lat: g.pan.lat + (dy / 165) * g.vue.etendueLat });
-  };
-  const finGlisse = () => {
-    glisse.current = null;
-    setEnGlisse(false);
-  };
+  const basculer = (cle: keyof Affichage, actif: boolean) => setAffichage({ ...affichage, [cle]: actif });
 
   return (
     <section class="registrePage cartePage">
@@ -301,96 +253,41 @@ export function PageCarte() {
         </div>
 
         <div class="carteOutils">
-          <div class="carteBoite">
-            <label class="carteLibelle">Rechercher une localité</label>
-            <input
-              class="searchField"
-              aria-label="Rechercher un village ou une localité"
-              placeholder="Nom du village..."
-              value={recherche}
-              onInput={(e) => setRecherche((e.target as HTMLInputElement).value)}
-            />
-            <Interrupteur libelle="Afficher les noms sur la carte" actif={affichage.noms} onChange={(x) => setAffichage({ ...affichage, noms: x })} />
-            <p class="formText">{`${localites.length} localités nommées dans le fond importé`}</p>
-            {requete && (
-              <div class="carteTrouvees">
-                {trouvees.length > 0 ? (
-                  trouvees.map((l, i) => (
-                    <Bouton key={i} variante="secondaire" petit onClick={() => focaliserLocalite(l)}>
-                      {`${l.nom} · ${l.type}`}
-                    </Bouton>
-                  ))
-                ) : (
-                  <p class="formText">Aucune localité correspondante dans le fond importé.</p>
-                )}
-              </div>
-            )}
-          </div>
-
-          <div class="carteBoite">
-            <strong>Contours GPS des bassins</strong>
-            <label class="carteFichier">
-              Importer un contour de bassin (GeoJSON)
-              <input type="file" accept=".geojson,.json,application/geo+json" onChange={(e) => void importerContour(e)} />
-            </label>
-            <Interrupteur libelle=" Afficher les contours" actif={affichage.contours} onChange={(x) => setAffichage({ ...affichage, contours: x })} />
-            <div class="carteTrouvees">
-              {vue.contours.map((c) => (
-                <Bouton key={c.code} variante="secondaire" petit onClick={() => focaliserContour(c.code)}>
-                  {`Centrer ${c.code}`}
-                </Bouton>
-              ))}
-            </div>
-            {vue.contours.map((c) => (
-              <p key={c.code} class="carteContourLigne">
-                {`${c.name} · ${c.code} · superficie calculée du polygone : ${c.aire} ha (indicative). `}
-                <Bouton variante="danger" petit onClick={() => setARetirer({ sorte: 'contour', cle: c.code })}>
-                  Retirer ce contour
-                </Bouton>
-              </p>
-            ))}
-            {erreurContour && (
-              <p class="carteErreur" role="alert">
-                {erreurContour}
-              </p>
-            )}
-            <p class="formText">
-              Un fichier GeoJSON par bassin, avec un seul polygone et la propriété « code » (ex. BAS-0001). Mesure indicative non cadastrale ;
-              surface du registre non modifiée.
-            </p>
-          </div>
-
-          <div class="carteBoite">
-            <strong>Régions et départements</strong>
-            <p class="formText">Cochez un pack pour le superposer au pack actif, sans supprimer ni remplacer les données enregistrées.</p>
-            {vue.fonds
-              .filter((f) => f.cle !== choix.actif)
-              .map((f) => (
-                <Interrupteur key={f.cle} libelle={f.nom} actif={choix.superposes.includes(f.cle)} onChange={(x) => void superposer(f.cle, x)} />
-              ))}
-            {INTERRUPTEURS.map(([cle, libelle]) => (
-              <Interrupteur key={cle} libelle={libelle} actif={affichage[cle]} onChange={(x) => setAffichage({ ...affichage, [cle]: x })} />
-            ))}
-            <p class="formText">
-              {`${superposes.length} pack(s) superposé(s) · ${regions} région(s) · ${departements} département(s) dans les packs visibles. Les limites sont indicatives, non cadastrales.`}
-            </p>
-          </div>
+          <BoiteLocalites
+            recherche={recherche}
+            onRecherche={setRecherche}
+            affichage={affichage}
+            onAffichage={basculer}
+            nombreLocalites={localites.length}
+            trouvees={trouvees}
+            onLocalite={focaliserLocalite}
+          />
+          <BoiteContours
+            contours={vue.contours}
+            affichage={affichage}
+            onAffichage={basculer}
+            onImporter={(e) => void importerContour(e)}
+            onCentrer={focaliserContour}
+            onRetirer={(code) => setARetirer({ sorte: 'contour', cle: code })}
+            erreur={erreurContour}
+          />
+          <BoitePacks
+            fonds={vue.fonds}
+            choix={choix}
+            onSuperposer={(cle, oui) => void superposer(cle, oui)}
+            affichage={affichage}
+            onAffichage={basculer}
+            superposes={superposes.length}
+            regions={regions}
+            departements={departements}
+          />
         </div>
 
         <p class="formText">
           Navigation : cliquer-glisser pour déplacer · molette à sensibilité réduite · boutons +, − et recentrage dans la carte · double-clic pour agrandir.
         </p>
 
-        <div
-          class={enGlisse ? 'carteZone carteGlisse' : 'carteZone'}
-          ref={svgBoite}
-          onWheel={molette}
-          onPointerDown={debutGlisse}
-          onPointerMove={glisser}
-          onPointerUp={finGlisse}
-          onPointerCancel={finGlisse}
-          onDblClick={() => setZoom((z) => borneZoom(z * 1.2))}
-        >
+        <ZoneCarte base={base} vue={v} zoom={zoom} pan={pan} setZoom={setZoom} setPan={setPan} reinitialiser={reinitialiser}>
           <DessinCarte
             vue={v}
             zoom={zoom}
@@ -403,43 +300,16 @@ export function PageCarte() {
             onLocalite={focaliserLocalite}
             onBassin={choisirBassin}
           />
-          <div class="carteZoom" onPointerDown={(e) => e.stopPropagation()} onDblClick={(e) => e.stopPropagation()}>
-            <button type="button" aria-label="Agrandir la carte" title="Zoom avant" onClick={() => setZoom((z) => borneZoom(z * 1.2))}>
-              +
-            </button>
-            <button type="button" aria-label="Réduire la carte" title="Zoom arrière" onClick={() => setZoom((z) => borneZoom(z / 1.2))}>
-              −
-            </button>
-            <button type="button" aria-label="Recentrer la carte" title="Recentrer" onClick={reinitialiser}>
-              ⌖
-            </button>
-          </div>
-        </div>
+        </ZoneCarte>
 
-        <div class="carteSous">
-          <label class="carteFichier">
-            Ajouter un pack GeoJSON local
-            <input type="file" accept=".geojson,.json,application/geo+json,application/json" onChange={(e) => void importerFond(e)} />
-          </label>
-          {vue.fonds.length > 0 && (
-            <label class="carteLibelle">
-              Pack actif
-              <select aria-label="Choisir un pack cartographique" value={choix.actif ?? ''} onChange={(e) => void choisirActif((e.target as HTMLSelectElement).value)}>
-                {!choix.actif && <option value="" />}
-                {vue.fonds.map((f) => (
-                  <option key={f.cle} value={f.cle}>
-                    {f.nom}
-                  </option>
-                ))}
-              </select>
-            </label>
-          )}
-          {actif && actif.objets > 0 && actif.cle !== 'principal' && (
-            <Bouton variante="danger" petit onClick={() => setARetirer({ sorte: 'pack', cle: actif.cle })}>
-              Retirer ce pack
-            </Bouton>
-          )}
-        </div>
+        <BarreFonds
+          fonds={vue.fonds}
+          choix={choix}
+          actif={actif}
+          onImporter={(e) => void importerFond(e)}
+          onChoisir={(cle) => void choisirActif(cle)}
+          onRetirer={(cle) => setARetirer({ sorte: 'pack', cle })}
+        />
         <p class="carteStatut" role="status">
           {actif ? `${actif.objets} objets cartographiques chargés · ${actif.nom}` : 'Aucun fond cartographique installé'}
           {' · Les fonds cartographiques restent sur cet ordinateur, hors du fichier de sauvegarde.'}
@@ -459,71 +329,17 @@ export function PageCarte() {
       </Panneau>
 
       {localite && (
-        <Panneau classe="carteFocus">
-          <strong>{`Localité : ${localite.nom}`}</strong>
-          <p>{`GPS : ${localite.lat.toFixed(6)}, ${localite.lon.toFixed(6)}`}</p>
-          <Bouton
-            variante="secondaire"
-            petit
-            onClick={() => {
-              setRecherche('');
-              vueGenerale('fond');
-            }}
-          >
-            Retour à la vue générale
-          </Bouton>
-        </Panneau>
+        <FocusLocalite
+          localite={localite}
+          onRetour={() => {
+            setRecherche('');
+            vueGenerale('fond');
+          }}
+        />
       )}
-      {bassinChoisi && (
-        <Panneau classe="carteFocus">
-          <strong>{`${bassinChoisi.code} · ${bassinChoisi.nom}`}</strong>
-          <p>{bassinChoisi.detail}</p>
-          <p>{bassinChoisi.gps}</p>
-        </Panneau>
-      )}
+      {bassinChoisi && <FocusBassin bassin={bassinChoisi} />}
 
-      <Panneau titre="Bassins et coordonnées">
-        {vue.totalRegistre === 0 ? (
-          <p>Aucun bassin enregistré.</p>
-        ) : (
-          <>
-            <div class="tableScroll">
-              <table class="registreTable">
-                <thead>
-                  <tr>
-                    {['Code', 'Bassin', 'Surface en eau', 'Latitude', 'Longitude', 'État GPS'].map((t) => (
-                      <th key={t}>{t}</th>
-                    ))}
-                  </tr>
-                </thead>
-                <tbody>
-                  {vue.lignes.map((l) => (
-                    <tr key={l.id}>
-                      <td>
-                        <strong>{l.code}</strong>
-                      </td>
-                      <td>{l.nom}</td>
-                      <td>{l.surface}</td>
-                      <td>{l.latitude}</td>
-                      <td>{l.longitude}</td>
-                      <td>
-                        {l.geolocalise ? (
-                          <Bouton variante="secondaire" petit onClick={() => choisirBassin(l.id)}>
-                            Voir le point
-                          </Bouton>
-                        ) : (
-                          'À renseigner dans Bassins'
-                        )}
-                      </td>
-                    </tr>
-                  ))}
-                </tbody>
-              </table>
-            </div>
-            <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
-          </>
-        )}
-      </Panneau>
+      <TableBassins lignes={vue.lignes} total={vue.total} totalRegistre={vue.totalRegistre} onVoir={choisirBassin} onSuite={() => void suite()} />
 
       {aRetirer?.sorte === 'pack' && (
         <DialogueConfirmation

@@ -1,7 +1,7 @@
 // The map's view window: where a position is drawn in the 900 × 430 drawing space for a centre and
 // two spans, the frames the page starts from, the wheel zoom that keeps the pointed place still,
 // the transform that draws a pack projected once in its own frame, and the spacing of labels.
-import type { CadrePack } from './types';
+import type { CadrePack } from '../../commandes/carte';
 
 export const LARGEUR = 900;
 export const HAUTEUR = 430;

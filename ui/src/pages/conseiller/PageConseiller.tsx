@@ -3,7 +3,7 @@
 // list in the core and leaves the counters as they are.
 import { useState } from 'preact/hooks';
 import { BandeauAnalyse, ChargementPage, Panneau, RegistresIllisibles, SuiteLignes, usePageRegistre } from '../../components';
-import type { VueConseiller } from './types';
+import type { VueConseiller } from '../../commandes/conseiller';
 
 const PRIORITES = ['Urgent', 'Attention', 'Information'] as const;
 const TOUTES = 'Toutes';

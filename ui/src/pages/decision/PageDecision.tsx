@@ -2,7 +2,7 @@
 // "↻ Actualiser les indicateurs" only; the domain choice picks the bars the core scaled for it.
 import { useState } from 'preact/hooks';
 import { BandeauAnalyse, ChargementPage, Panneau, useDonneesPage } from '../../components';
-import type { VueDecision } from './types';
+import type { VueDecision } from '../../commandes/decision';
 
 function Activite({ vue }: { vue: VueDecision }) {
   const domaines = Object.keys(vue.barres);

@@ -1,7 +1,7 @@
 // "Historique de l’eau" of a pond: oxygen and temperature charts, then every reading newest first.
 import { CourbeMesures, useDonneesPage } from '../../components';
 import { DialogueJournal } from '../../components/suivi/DialogueJournal';
-import type { HistoriqueEau } from './types';
+import type { HistoriqueEau } from '../../commandes/eau';
 
 const mesures = ['Temp.', 'O₂', 'pH', 'NH₃/NH₄', 'NO₂', 'Secchi', 'Renouv.'];
 const sansCourbe = 'Au moins deux relevés de cette mesure sont nécessaires pour tracer la courbe.';

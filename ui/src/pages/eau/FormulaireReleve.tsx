@@ -2,7 +2,7 @@
 import { useState } from 'preact/hooks';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { ChampDate, ChampHeure, ChampNombre } from '../../components/champs';
-import type { NouveauReleve, VueEau } from './types';
+import type { NouveauReleve, VueEau } from '../../commandes/eau';
 
 export function FormulaireReleve({ vue, bassinId, onFermer, onFait }: { vue: VueEau; bassinId: string; onFermer: () => void; onFait: () => void }) {
   const [fiche, setFiche] = useState<NouveauReleve>({ ...vue.nouveau, bassinId });

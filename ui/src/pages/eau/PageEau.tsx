@@ -21,7 +21,7 @@ import {
 } from '../../components';
 import { DialogueHistorique } from './DialogueHistorique';
 import { FormulaireReleve } from './FormulaireReleve';
-import type { LigneEau, VueEau } from './types';
+import type { LigneEau, VueEau } from '../../commandes/eau';
 
 const classesNiveau: Record<LigneEau['niveau'], string> = {
   Bon: 'status activeStatus',

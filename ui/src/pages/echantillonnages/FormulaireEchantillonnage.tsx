@@ -2,7 +2,7 @@
 import { useState } from 'preact/hooks';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
-import type { LigneCroissance, NouvelEchantillonnage, VueEchantillonnages } from './types';
+import type { LigneCroissance, NouvelEchantillonnage, VueEchantillonnages } from '../../commandes/echantillonnages';
 
 const g = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 1 });
 

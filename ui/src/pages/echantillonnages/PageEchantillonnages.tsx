@@ -19,7 +19,7 @@ import {
 } from '../../components';
 import { DialogueCourbe } from './DialogueCourbe';
 import { FormulaireEchantillonnage } from './FormulaireEchantillonnage';
-import type { VueEchantillonnages } from './types';
+import type { VueEchantillonnages } from '../../commandes/echantillonnages';
 
 export function PageEchantillonnages() {
   const [recherche, setRecherche] = useState('');

@@ -3,7 +3,7 @@ import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
-import type { FichePonte, LignePonte, VueEcloserie } from './types';
+import type { FichePonte, LignePonte, VueEcloserie } from '../../commandes/ecloserie';
 
 interface Proprietes {
   vue: VueEcloserie;

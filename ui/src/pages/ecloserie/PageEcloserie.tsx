@@ -21,7 +21,7 @@ import {
   usePageRegistre,
 } from '../../components';
 import { DialogueEclosion, DialogueMiseEnLot, DialogueNouvellePonte } from './DialoguesPonte';
-import type { LignePonte, VueEcloserie } from './types';
+import type { LignePonte, VueEcloserie } from '../../commandes/ecloserie';
 
 type Ouvert = { quoi: 'ponte' } | { quoi: 'eclosion' | 'lot' | 'suppression'; ligne: LignePonte } | null;
 

@@ -3,7 +3,7 @@ import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
-import type { FicheGeniteur, LigneGeniteur, VueGeniteurs } from './types';
+import type { FicheGeniteur, LigneGeniteur, VueGeniteurs } from '../../commandes/geniteurs';
 
 interface Proprietes {
   vue: VueGeniteurs;

@@ -23,7 +23,7 @@ import {
 import { appeler } from '../../commandes';
 import { FeuilleGeniteur } from './FeuilleGeniteur';
 import { DialogueSortie, FormulaireGeniteur } from './FormulaireGeniteur';
-import type { LigneGeniteur, VueGeniteurs } from './types';
+import type { LigneGeniteur, VueGeniteurs } from '../../commandes/geniteurs';
 
 type Ouvert = { quoi: 'formulaire'; ligne: LigneGeniteur | null } | { quoi: 'fiche' | 'sortie' | 'suppression'; ligne: LigneGeniteur } | null;
 

@@ -4,7 +4,7 @@ import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
 import { tablesDeReference, type TablesDeReference } from '../../references';
-import type { FicheLot, LigneLot, VueLots } from './types';
+import type { FicheLot, LigneLot, VueLots } from '../../commandes/lots';
 
 const kg = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 2 });
 

@@ -3,7 +3,7 @@ import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { ChampDate } from '../../components/champs';
-import type { LigneLot, VueLots } from './types';
+import type { LigneLot, VueLots } from '../../commandes/lots';
 
 interface Proprietes {
   vue: VueLots;

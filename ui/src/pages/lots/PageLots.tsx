@@ -24,7 +24,7 @@ import {
 import { FeuilleLot } from './FeuilleLot';
 import { FormulaireLot } from './FormulaireLot';
 import { DialogueCloture, DialogueTransfert } from './MouvementsLot';
-import type { LigneLot, VueLots } from './types';
+import type { LigneLot, VueLots } from '../../commandes/lots';
 
 type Ouvert =
   | { quoi: 'formulaire'; ligne: LigneLot | null }

@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
 import { Bouton, CartesStats, ChargementPage, Panneau } from '../../components';
-import type { VilleMeteo, VueMeteo } from './types';
+import type { VilleMeteo, VueMeteo } from '../../commandes/meteo';
 
 const MESSAGE_SANS_DONNEES = 'Aucune donnée météo disponible. Connectez-vous à Internet et cliquez sur « Actualiser la météo ».';
 

@@ -2,7 +2,7 @@
 // registers once per change of their tables; each choice asks it to filter them again.
 import { useState } from 'preact/hooks';
 import { Bouton, ChargementPage, Panneau, RegistresIllisibles, useDonneesPage } from '../../components';
-import type { ChoixNational, IdFiliere, VueNational } from './types';
+import type { ChoixNational, IdFiliere, VueNational } from '../../commandes/national';
 import './national.css';
 
 const FILIERES: { id: IdFiliere; icone: string; libelle: string; sousTitre: string }[] = [

@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { hoteDisponible } from '../../bridge';
 import { Bouton } from '../../components';
-import { useCadre } from '../../frame/contexte';
+import { useCadre } from '../../contexteCadre';
 import {
   canalMiseAJour,
   texteErreur,

@@ -2,7 +2,7 @@
 // panel's place) and the application (04).
 import type { ComponentChildren } from 'preact';
 import { Bouton } from '../../components';
-import type { ProprietesPage } from '../index';
+import type { ProprietesPage } from '../proprietes';
 import { PanneauMiseAJour } from './PanneauMiseAJour';
 import { PanneauSauvegarde } from './PanneauSauvegarde';
 

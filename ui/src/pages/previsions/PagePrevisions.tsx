@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
 import { Bouton, ChargementPage, Panneau, RegistresIllisibles, SuiteLignes, useDonneesPage } from '../../components';
 import { FENETRE } from '../../components/registre/usePageRegistre';
-import type { OngletPrevisions, ValeurScenario } from './types';
+import type { OngletPrevisions, ValeurScenario } from '../../commandes/previsions';
 import './previsions.css';
 
 const ONGLETS: { id: OngletPrevisions; libelle: string; titre: string; description: string }[] = [

@@ -6,7 +6,7 @@ import { appeler, type ArgumentsPage, type VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, executerAction, useCadre } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
 import { afficherDateSaisie } from '../../saisie';
-import type { ChoixLotRecolte, FicheRecolte, LigneRecolte, VueRecoltes } from './types';
+import type { ChoixLotRecolte, FicheRecolte, LigneRecolte, VueRecoltes } from '../../commandes/recoltes';
 
 const SANS_DELAI = ['Alevins', 'Géniteurs'];
 

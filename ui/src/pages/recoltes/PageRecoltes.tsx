@@ -21,7 +21,7 @@ import {
   usePageRegistre,
 } from '../../components';
 import { FormulaireRecolte } from './FormulaireRecolte';
-import type { LigneRecolte, VueRecoltes } from './types';
+import type { LigneRecolte, VueRecoltes } from '../../commandes/recoltes';
 
 type Ouvert = { quoi: 'formulaire'; ligne: LigneRecolte | null } | { quoi: 'suppression' | 'entree'; ligne: LigneRecolte } | null;
 

@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, ListeChoix, useEnvoi } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
-import type { FicheSante, LigneSante, VueSante } from './types';
+import type { FicheSante, LigneSante, VueSante } from '../../commandes/sante';
 
 export interface Ouverture {
   ligne: LigneSante | null; // null: a new record

@@ -23,7 +23,7 @@ import {
 } from '../../components';
 import { appeler } from '../../commandes';
 import { FormulaireSante, type Ouverture } from './FormulaireSante';
-import type { EntreeCalendrier, FicheSante, LigneSante, VueSante } from './types';
+import type { EntreeCalendrier, FicheSante, LigneSante, VueSante } from '../../commandes/sante';
 
 const COULEURS: Record<string, string> = {
   Mortalité: '#fce9e5',

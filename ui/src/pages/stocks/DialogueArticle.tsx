@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
 import { ChampNombre } from '../../components/champs';
-import type { FicheArticle, VueStocks } from './types';
+import type { FicheArticle, VueStocks } from '../../commandes/stocks';
 
 interface Proprietes {
   id: string | null; // null: a new article

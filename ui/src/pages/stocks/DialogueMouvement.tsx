@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
 import { ChampNombre } from '../../components/champs';
-import type { ArticleMouvement, VueStocks } from './types';
+import type { ArticleMouvement, VueStocks } from '../../commandes/stocks';
 
 const OPERATIONS = ['Entrée', 'Sortie', 'Ajustement'];
 

@@ -25,7 +25,7 @@ import { useFiltresMemorises } from '../../components/registre/filtres';
 import { FENETRE } from '../../components/registre/usePageRegistre';
 import { DialogueArticle } from './DialogueArticle';
 import { DialogueMouvement } from './DialogueMouvement';
-import type { HistoriqueStocks, LigneStock, VueStocks } from './types';
+import type { HistoriqueStocks, LigneStock, VueStocks } from '../../commandes/stocks';
 
 type Ouvert = { quoi: 'article'; ligne: LigneStock | null } | { quoi: 'mouvement' | 'suppression'; ligne: LigneStock } | null;
 

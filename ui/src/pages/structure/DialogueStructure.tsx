@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
 import { recevoir } from '../../hote/sauvegardes';
 import { Champ, DialogueFormulaire, useCadre, useDonneesPage } from '../../components';
-import type { ProprietesDialogueStructure } from '../index';
+import type { ProprietesDialogueStructure } from '../proprietes';
 import type { Structure } from '../../types';
 
 const champsTexte = [

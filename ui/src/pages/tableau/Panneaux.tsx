@@ -2,7 +2,7 @@
 // button to the page that handles it; each panel has its placeholder when it has nothing.
 import { Bouton, EtatVide, Panneau } from '../../components';
 import { AlertesIncompletes } from '../alertes/AlertesIncompletes';
-import type { AlertePanneau, Mouvement, Pisciculteur, VueTableau } from './types';
+import type { AlertePanneau, Mouvement, Pisciculteur, VueTableau } from '../../commandes/tableau';
 
 export function PanneauAlertes({
   alertes,

@@ -3,8 +3,8 @@
 import { useEffect, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
 import { Bouton, CartesStats, ChargementPage, RegistresIllisibles, useCadre } from '../../components';
-import type { ProprietesPage } from '..';
-import type { CarteCore, VueTableau } from './types';
+import type { ProprietesPage } from '../proprietes';
+import type { CarteCore, VueTableau } from '../../commandes/tableau';
 import { PanneauActivite, PanneauAlertes, PanneauMouvements } from './Panneaux';
 
 export function TableauDeBord({ onEditStructure, modulesDisponibles, onOuvrir }: ProprietesPage) {

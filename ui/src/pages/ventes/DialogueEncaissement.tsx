@@ -4,7 +4,7 @@ import { useState } from 'preact/hooks';
 import type { ArgumentsPage, VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
-import type { LigneVente, VueVentes } from './types';
+import type { LigneVente, VueVentes } from '../../commandes/ventes';
 
 const MODES = ['Espèces', 'Mobile Money', 'Virement', 'Autre'];
 let dernierMode = 'Espèces';

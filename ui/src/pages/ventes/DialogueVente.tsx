@@ -5,7 +5,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { appeler, type ArgumentsPage, type VuePagee } from '../../commandes';
 import { Champ, DialogueFormulaire, useEnvoi } from '../../components';
 import { ChampNombre } from '../../components/champs';
-import type { ChoixDialogueVente, VueVentes } from './types';
+import type { ChoixDialogueVente, VueVentes } from '../../commandes/ventes';
 
 export type NatureVente = 'Produit' | 'Poissons vivants';
 

@@ -29,7 +29,7 @@ import { DialogueAchat, PanneauAchats } from './PanneauAchats';
 import { DialogueFiscalite } from './DialogueFiscalite';
 import { DialogueVente, type NatureVente } from './DialogueVente';
 import { DialogueClient, PanneauClients } from './PanneauClients';
-import type { ChoixDialogueVente, LigneVente, Recu, VueVentes } from './types';
+import type { ChoixDialogueVente, LigneVente, Recu, VueVentes } from '../../commandes/ventes';
 
 const IMPRESSION_OUVERTE =
   'Document ouvert pour impression. Sur Mac : Cmd + P, puis PDF > Enregistrer au format PDF. Sur Windows : Ctrl + P, puis Enregistrer en PDF. Aucune vente, aucun lot ni aucun stock n’a été modifié.';

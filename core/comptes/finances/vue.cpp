@@ -1,0 +1,69 @@
+// The finances page: entries newest first with their direction and origin, the four cards
+// over the whole ledger, the dialog's defaults and choices.
+#include "core/comptes/finances/finances.hpp"
+#include "core/registre/vue_registre.hpp"
+#include "core/store/champs.hpp"
+#include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
+#include "core/store/nombres.hpp"
+
+namespace kemora::finances {
+
+namespace {
+std::string fcfa(double montant) { return afficherNombre(montant) + " FCFA"; }
+}  // namespace
+
+json::object vue(Store& store) {
+  const Lignes table = store.lireTable(cle("finances"));
+  const std::unordered_set<std::string> nommees = entreesDesEncaissements(store);
+  json::array lignes;
+  double recettes = 0, depenses = 0;
+  std::size_t protegees = 0;
+  for (const auto& v : *table) {
+    const json::object& e = v.get_object();
+    const std::string_view type = texteChamp(e, "type");
+    const double montant = nombreSouple(e.if_contains("montant"));
+    const bool recette = type == "Recette";
+    if (recette) recettes += montant;
+    else if (type == "Dépense") depenses += montant;
+    const bool protegee = estProtegee(e, nommees);
+    protegees += protegee;
+    const std::string_view origine = texteChamp(e, "origine"), observations = texteChamp(e, "observations");
+    lignes.push_back(json::object{
+        {"id", texteChamp(e, "id")},
+        {"code", texteChamp(e, "code")},
+        {"fiche", e},
+        {"type", type},
+        {"recette", recette},
+        {"date", afficherDate(e.if_contains("dateOperation"))},
+        {"dateOperation", texteChamp(e, "dateOperation")},
+        {"libelle", texteChamp(e, "libelle")},
+        {"sens", recette ? "↗" : "↘"},
+        {"detail", !origine.empty()        ? "🔒 " + std::string(origine)
+                   : !observations.empty() ? std::string(observations)
+                                           : std::string("Sans observation")},
+        {"categorie", texteChamp(e, "categorie")},
+        {"montant", montant},
+        {"montantTexte", fcfa(montant)},
+        {"paiement", texteChamp(e, "modePaiement")},
+        {"protegee", protegee},
+        {"statut", type},
+        {"recherche", texteRecherche(e, {"code", "type", "dateOperation", "libelle", "categorie", "modePaiement",
+                                         "observations", "origine"})},
+    });
+  }
+  return json::object{
+      {"lignes", std::move(lignes)},
+      {"cartes", json::array{carteStat("Recettes", fcfa(recettes), "entrées enregistrées"),
+                             carteStat("Dépenses", fcfa(depenses), "sorties enregistrées"),
+                             carteStat("Solde", fcfa(recettes - depenses), "recettes − dépenses"),
+                             carteStat("Opérations", afficherCompte(table->size()),
+                                       afficherCompte(protegees) + " protégée(s)")}},
+      {"nouveau", nouveau(store)},
+      {"options", json::object{{"type", choix(types)},
+                               {"categorie", choix(categories)},
+                               {"modePaiement", choix(modesPaiement)}}},
+  };
+}
+
+}  // namespace kemora::finances
