@@ -6,7 +6,7 @@ NINJA_FILE := $(BUILD)/build.ninja
 SAN := build-san
 SAN_NINJA := $(SAN)/build.ninja
 
-.PHONY: run test build build-san deps bench serve
+.PHONY: run test build build-san deps bench serve paquet
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,7 +42,14 @@ test: build-san
 	cd ui && KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora npm run --silent test:e2e
 	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/fumee.sh
 	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/petit_ecran.sh
+	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/mise_a_jour.sh
 
 bench: build
 	cmake --build $(BUILD) --target bancs
 	@bash bench/lancer.sh $(BUILD)
+
+# A signed Linux release and its manifest (README, developers' part):
+#   make paquet CLE=~/.minisign/kemora.key ADRESSES="https://…/manifeste.json" [URL=… NOTES=… AUTORITE=… VERSION=… SORTIE=…]
+# Variables given on make's command line reach the script as its environment.
+paquet: build
+	@bash scripts/paquet.sh $(BUILD)

@@ -9,7 +9,7 @@ PAQUETS=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   nodejs npm chromium xvfb xauth x11-utils xdotool poppler-utils python3 fonts-noto-color-emoji
   fonts-dejavu-core  # the Unicode font the PDF reports embed
-  openssl tar gzip  # the update tests make their certificate and packages
+  openssl tar gzip minisign  # releases are signed with minisign; the update tests make their certificate and packages
 )
 manquants=()
 for p in "${PAQUETS[@]}"; do

@@ -8,9 +8,17 @@
 #include "core/oversight/alertes/alertes.hpp"
 #include "core/production/recoltes/recoltes.hpp"
 #include "core/production/structure/structure.hpp"
+#include "core/sauvegarde/document.hpp"
 #include "core/store/cles.hpp"
 
 namespace kemora {
+
+namespace {
+// Written once by the host before the core's thread starts; read only afterwards.
+std::string versionProduit{produitVersion};
+}  // namespace
+
+void declarerVersionProduit(std::string version) { versionProduit = std::move(version); }
 
 namespace {
 struct Module {
@@ -89,7 +97,7 @@ void enregistrerCommandesCadre(Registre& registre) {
     json::object reponse = etatCadre(noyau);
     reponse["arrets"] = std::move(arrets);
     reponse["reparations"] = std::move(reparations);
-    reponse["produit"] = json::object{{"id", "rorurovudodo"}, {"nom", "KEMORA Dizururadozu Duz"}, {"version", "1.0.4"}};
+    reponse["produit"] = json::object{{"id", produitId}, {"nom", produitNom}, {"version", versionProduit}};
     reponse["menu"] = menuModules();
     reponse["hoteDisponible"] = noyau.hoteDisponible;
     return reponse;

@@ -24,6 +24,7 @@
 #include <unistd.h>
 #endif
 
+#include "core/api/cadre.hpp"
 #include "host/arret.hpp"
 #include "host/fenetre/pont.hpp"
 #include "host/fenetre/schema.hpp"
@@ -129,11 +130,16 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
   declarerSchema();
   QApplication::setApplicationName(titre);
   QApplication::setOrganizationName("kemora");
-  QApplication::setApplicationVersion("1.0.4");
   QGuiApplication::setDesktopFileName("com.kemora.sahel.dizururadozuduz");
   QApplication qt(argc, argv);
 
   try {
+    // The update service works on the folder the running executable was installed in, whose
+    // mark states the version this copy runs as.
+    const std::filesystem::path dossierApplication = QCoreApplication::applicationDirPath().toStdString();
+    const std::string version = maj::versionEnCours(dossierApplication);
+    QApplication::setApplicationVersion(QString::fromStdString(version));
+    declarerVersionProduit(version);
     Application application(options, true);
     const QIcon icone = iconeApplication();
     QApplication::setWindowIcon(icone);
@@ -148,10 +154,8 @@ int lancerFenetre(const Options& options, int argc, char** argv) {
     pontPage.setSourceCode(lireRessourceQt(":/qtwebchannel/qwebchannel.js") + lireRessourceQt(":/kemora/pont.js"));
     profil->scripts()->insert(pontPage);
 
-    // The update service works on the folder the running executable was installed in.
-    const std::filesystem::path dossierApplication = QCoreApplication::applicationDirPath().toStdString();
     maj::RelanceSysteme relance;
-    maj::ServiceMiseAJour miseAJour(maj::configurationDeConstruction(dossierApplication, arguments), relance);
+    maj::ServiceMiseAJour miseAJour(maj::configurationDeLaCopie(dossierApplication, arguments), relance);
     // Once the new version has been started, this one closes as its close button would.
     QWidget* fenetre = nullptr;
     maj::ExtensionMiseAJour extension(miseAJour, [&fenetre] {

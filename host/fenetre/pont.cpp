@@ -23,6 +23,7 @@ Pont::Pont(Application& application, maj::ServiceMiseAJour& service, maj::Extens
       application_(application),
       executant_(new Executant(application)),
       executantMiseAJour_(new ExecutantMiseAJour(extension)),
+      extension_(extension),
       service_(service) {
   filCoeur_.setObjectName("coeur");
   executant_->moveToThread(&filCoeur_);
@@ -53,7 +54,10 @@ Pont::~Pont() {
 }
 
 void Pont::executer(int id, const QString& commande, const QString& argumentsJson) {
-  if (maj::ExtensionMiseAJour::connait(commande.toStdString()))
+  if (maj::ExtensionMiseAJour::immediate(commande.toStdString())) {
+    const Reponse r = extension_.canal();
+    QMetaObject::invokeMethod(this, [this, id, r] { termine(id, r.ok, QString::fromStdString(r.texte)); }, Qt::QueuedConnection);
+  } else if (maj::ExtensionMiseAJour::connait(commande.toStdString()))
     emit aExecuterMiseAJour(id, commande, argumentsJson);
   else
     emit aExecuter(id, commande, argumentsJson);

@@ -65,6 +65,7 @@ class Pont : public QObject {
   QThread filMiseAJour_;
   Executant* executant_;
   ExecutantMiseAJour* executantMiseAJour_;
+  maj::ExtensionMiseAJour& extension_;
   maj::ServiceMiseAJour& service_;
 };
 

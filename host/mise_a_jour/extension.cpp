@@ -6,18 +6,27 @@
 namespace kemora::maj {
 
 namespace {
+constexpr std::string_view canalCommande = "update_channel";
 constexpr std::string_view verifierCommande = "update_check";
 constexpr std::string_view installerCommande = "update_download_and_install";
 constexpr std::string_view redemarrerCommande = "restart";
 }  // namespace
 
 bool ExtensionMiseAJour::connait(std::string_view c) {
-  return c == verifierCommande || c == installerCommande || c == redemarrerCommande;
+  return c == canalCommande || c == verifierCommande || c == installerCommande || c == redemarrerCommande;
+}
+
+bool ExtensionMiseAJour::immediate(std::string_view c) { return c == canalCommande; }
+
+Reponse ExtensionMiseAJour::canal() const {
+  const ConfigurationMiseAJour& c = service_.configuration();
+  return {true, texteJson(json::object{{"relie", c.relie()}, {"raison", c.canalIllisible}})};
 }
 
 Reponse ExtensionMiseAJour::executer(std::string_view commande, std::string_view argumentsJson,
                                      const std::function<void(const std::string&)>& evenement) {
   try {
+    if (commande == canalCommande) return canal();
     if (commande == verifierCommande) {
       const auto offre = service_.verifier();
       if (!offre) return {true, "null"};
@@ -74,8 +83,8 @@ Reponse ExtensionMiseAJour::executer(std::string_view commande, std::string_view
     return {false, "Commande inconnue : " + std::string(commande)};
   } catch (const Refus& r) {
     return {false, r.what()};
-  } catch (const std::exception& e) {
-    return {false, e.what()};
+  } catch (const std::exception&) {
+    return {false, "erreur inattendue du service de mise à jour"};
   }
 }
 

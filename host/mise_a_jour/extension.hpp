@@ -1,5 +1,7 @@
 #pragma once
 // The update and restart services as commands of the window's bridge, beside the core's:
+//   update_channel              → {relie, raison}: whether this copy has an update channel, and
+//                                 why not when its installation names one that cannot be used
 //   update_check                → null, or {version, notes, date} (the offer is kept here)
 //   update_download_and_install {version} → null once installed; events on the way:
 //       {"evenement":"Started","contentLength":n|null,"pourcentage":0}
@@ -25,6 +27,11 @@ class ExtensionMiseAJour {
       : service_(service), fermer_(std::move(fermer)) {}
 
   static bool connait(std::string_view commande);
+
+  // update_channel reads only the fixed configuration: it answers at once, on any thread, even
+  // while a check or a download holds the update thread.
+  static bool immediate(std::string_view commande);
+  Reponse canal() const;
 
   // Never throws: a failure is the command's French text.
   Reponse executer(std::string_view commande, std::string_view argumentsJson,

@@ -17,6 +17,8 @@ extern char** environ;
 
 #include "core/store/refus.hpp"
 #include "host/erreur_systeme.hpp"
+#include "host/mise_a_jour/minisign.hpp"
+#include "host/mise_a_jour/reseau.hpp"
 
 namespace kemora::maj {
 
@@ -48,13 +50,71 @@ fs::path dossierTravail(const fs::path& installation) { return voisin(installati
 fs::path dossierPrecedent(const fs::path& installation) { return voisin(installation, ".precedente"); }
 
 std::optional<std::string> versionInstallee(const fs::path& installation) {
+  auto marque = lireMarque(installation);
+  if (!marque) return std::nullopt;
+  return std::move(marque->version);
+}
+
+namespace {
+
+std::string sansBlancs(std::string t) {
+  const auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!t.empty() && blanc(t.back())) t.pop_back();
+  std::size_t debut = 0;
+  while (debut < t.size() && blanc(t[debut])) ++debut;
+  return t.substr(debut);
+}
+
+// The channel lines after the version; throws Refus with the first fault found.
+void lireCanal(std::istream& f, const fs::path& installation, Marque& m) {
+  std::string ligne;
+  while (std::getline(f, ligne)) {
+    ligne = sansBlancs(ligne);
+    if (ligne.empty() || ligne.front() == '#') continue;
+    const auto egal = ligne.find('=');
+    const std::string nom = egal == std::string::npos ? ligne : sansBlancs(ligne.substr(0, egal));
+    const std::string valeur = egal == std::string::npos ? std::string() : sansBlancs(ligne.substr(egal + 1));
+    m.canal = true;
+    if (nom == "adresse") {
+      if (!adresseHttps(valeur)) throw Refus("adresse « " + valeur + " » refusée : seules les adresses HTTPS sont acceptées");
+      m.adresses.push_back(valeur);
+    } else if (nom == "cle") {
+      lireClePublique(valeur);  // refused here rather than at the first installation
+      m.clePublique = valeur;
+    } else if (nom == "autorite") {
+      const fs::path relatif(valeur);
+      // A file of the installed folder itself, as trusted as the rest of it.
+      if (valeur.empty() || relatif.is_absolute() || *relatif.lexically_normal().begin() == "..")
+        throw Refus("autorité « " + valeur + " » refusée : un fichier du dossier installé est attendu");
+      std::error_code ec;
+      if (!fs::is_regular_file(installation / relatif, ec)) throw Refus("autorité « " + valeur + " » introuvable");
+      m.autorite = installation / relatif;
+    } else {
+      throw Refus("ligne « " + ligne + " » inconnue");
+    }
+  }
+  if (m.canal && (m.adresses.empty() || m.clePublique.empty())) throw Refus("canal incomplet : une adresse et une clé sont nécessaires");
+}
+
+}  // namespace
+
+std::optional<Marque> lireMarque(const fs::path& installation) {
   std::error_code ec;
   if (!fs::is_regular_file(installation / nomMarque, ec)) return std::nullopt;
   std::ifstream f(installation / nomMarque);
-  std::string ligne;
-  std::getline(f, ligne);
-  while (!ligne.empty() && (ligne.back() == '\r' || ligne.back() == ' ')) ligne.pop_back();
-  return ligne;
+  Marque m;
+  std::getline(f, m.version);
+  m.version = sansBlancs(m.version);
+  try {
+    lireCanal(f, installation, m);
+  } catch (const Refus& r) {
+    m.canal = true;
+    m.adresses.clear();
+    m.clePublique.clear();
+    m.autorite.reset();
+    m.canalIllisible = std::string(nomMarque) + " : " + r.what();
+  }
+  return m;
 }
 
 void remplacer(const fs::path& nouvelle, const fs::path& installation) {

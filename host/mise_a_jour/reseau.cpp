@@ -43,8 +43,11 @@ size_t recevoir(char* octets, size_t, size_t taille, void* donnees) {
     }
     try {
       (*t.debut)(longueur >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(longueur)) : std::nullopt);
-    } catch (const std::exception& e) {
-      t.erreurRappel = e.what();
+    } catch (const Refus& r) {
+      t.erreurRappel = r.what();
+      return CURL_WRITEFUNC_ERROR;
+    } catch (const std::exception&) {
+      t.erreurRappel = "erreur inattendue";
       return CURL_WRITEFUNC_ERROR;
     }
   }
@@ -55,8 +58,11 @@ size_t recevoir(char* octets, size_t, size_t taille, void* donnees) {
   t.recu += taille;
   try {
     (*t.morceau)(octets, taille);
-  } catch (const std::exception& e) {
-    t.erreurRappel = e.what();
+  } catch (const Refus& r) {
+    t.erreurRappel = r.what();
+    return CURL_WRITEFUNC_ERROR;
+  } catch (const std::exception&) {
+    t.erreurRappel = "erreur inattendue";
     return CURL_WRITEFUNC_ERROR;
   }
   return taille;
@@ -66,33 +72,42 @@ int suivre(void* annule, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return annule && static_cast<const std::atomic<bool>*>(annule)->load() ? 1 : 0;
 }
 
-std::string raison(CURLcode code, const Transfert& t, const char* detail) {
+// Always French: libcurl's own words (English) never reach the user.
+std::string raison(CURLcode code, const Transfert& t) {
   if (!t.erreurRappel.empty()) return t.erreurRappel;
   if (t.tropLong) return "réponse du serveur trop volumineuse";
   if (t.statut != 0 && t.statut != 200) return "le serveur a répondu " + std::to_string(t.statut);
   switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
       return "adresse refusée : seules les adresses HTTPS sont acceptées";
+    case CURLE_URL_MALFORMAT:
+      return "adresse invalide";
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_ISSUER_ERROR:
-      return std::string("certificat du serveur refusé (") + (*detail ? detail : curl_easy_strerror(code)) + ")";
+      return "certificat du serveur refusé";
+    case CURLE_SSL_CACERT_BADFILE:
+      return "autorité de certification illisible";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+      return "connexion sécurisée impossible";
     case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
       return "serveur introuvable";
     case CURLE_COULDNT_CONNECT:
       return "connexion au serveur impossible";
     case CURLE_OPERATION_TIMEDOUT:
       return "le serveur ne répond pas";
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "trop de redirections";
     case CURLE_ABORTED_BY_CALLBACK:
       return "interrompu à la fermeture du logiciel";
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
       return "téléchargement interrompu";
     default:
-      return *detail ? detail : curl_easy_strerror(code);
+      return "erreur réseau n° " + std::to_string(static_cast<int>(code));
   }
 }
 
@@ -103,7 +118,6 @@ void executer(const std::string& adresse, const ReglagesReseau& reglages, Transf
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) throw Refus("client HTTPS indisponible");
   t.curl = curl.get();
-  char detail[CURL_ERROR_SIZE] = {0};
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, adresse.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
@@ -112,7 +126,7 @@ void executer(const std::string& adresse, const ReglagesReseau& reglages, Transf
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (reglages.autoriteEssai) curl_easy_setopt(c, CURLOPT_CAINFO, reglages.autoriteEssai->c_str());
+  if (reglages.autorite) curl_easy_setopt(c, CURLOPT_CAINFO, reglages.autorite->c_str());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, reglages.delaiConnexionS);
   if (delaiTotalS > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, delaiTotalS);
   // A stalled download ends instead of hanging: less than 1 byte a second for 60 seconds.
@@ -120,7 +134,6 @@ void executer(const std::string& adresse, const ReglagesReseau& reglages, Transf
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, "KEMORA-Dizururadozu-Duz/1.0.4");
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recevoir);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
   if (reglages.annule) {
@@ -131,7 +144,7 @@ void executer(const std::string& adresse, const ReglagesReseau& reglages, Transf
   const CURLcode code = curl_easy_perform(c);
   if (code == CURLE_OK) {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.statut);
-    if (t.statut != 200) throw Refus(raison(code, t, detail));
+    if (t.statut != 200) throw Refus(raison(code, t));
     if (!t.commence) {
       // An empty body: the start is still reported, so every download has its three events.
       t.commence = true;
@@ -139,7 +152,7 @@ void executer(const std::string& adresse, const ReglagesReseau& reglages, Transf
     }
     return;
   }
-  throw Refus(raison(code, t, detail));
+  throw Refus(raison(code, t));
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 namespace kemora::maj {
 
 struct ReglagesReseau {
-  // Test only: a certificate authority trusted instead of the system's (the local HTTPS double).
-  std::optional<std::filesystem::path> autoriteEssai;
+  // A certificate authority trusted instead of the system's: the one a channel names for its own
+  // servers, or a test's local HTTPS double.
+  std::optional<std::filesystem::path> autorite;
   long delaiConnexionS = 15;
   long delaiManifesteS = 30;
   // Set when the application closes: a transfer under way stops at once.

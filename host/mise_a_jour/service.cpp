@@ -30,8 +30,8 @@ void avecRaison(const std::string& quoi, F&& f) {
     throw Refus(quoi + " : " + r.what());
   } catch (const fs::filesystem_error& e) {
     throw Refus(quoi + " : " + texteErreurSysteme(e.code()));
-  } catch (const std::exception& e) {
-    throw Refus(quoi + " : " + e.what());
+  } catch (const std::exception&) {
+    throw Refus(quoi + " : erreur inattendue");
   }
 }
 
@@ -56,12 +56,26 @@ std::string texteOuVide(const json::object& o, std::string_view cle) {
 
 }  // namespace
 
-ConfigurationMiseAJour configurationDeConstruction(const fs::path& dossierInstallation, std::vector<std::string> arguments) {
+std::string versionEnCours(const fs::path& dossierInstallation) {
+  const auto marque = lireMarque(dossierInstallation);
+  if (marque && lireVersion(marque->version)) return marque->version;
+  return std::string(produitVersion);
+}
+
+ConfigurationMiseAJour configurationDeLaCopie(const fs::path& dossierInstallation, std::vector<std::string> arguments) {
   ConfigurationMiseAJour c;
-  for (const char* a : reglages::adresses)
-    if (*a) c.adresses.emplace_back(a);
-  c.clePublique = reglages::clePublique;
-  c.versionCourante = std::string(produitVersion);
+  const auto marque = lireMarque(dossierInstallation);
+  if (marque && marque->canal) {
+    c.adresses = marque->adresses;
+    c.clePublique = marque->clePublique;
+    c.reseau.autorite = marque->autorite;
+    c.canalIllisible = marque->canalIllisible;
+  } else {
+    for (const char* a : reglages::adresses)
+      if (*a) c.adresses.emplace_back(a);
+    c.clePublique = reglages::clePublique;
+  }
+  c.versionCourante = versionEnCours(dossierInstallation);
 #ifdef _WIN32
   c.plateforme = "windows-x86_64";
 #else
@@ -116,14 +130,18 @@ std::optional<Offre> ServiceMiseAJour::lireManifeste(const std::string& texte) c
 }
 
 std::optional<Offre> ServiceMiseAJour::verifier() {
+  if (!configuration_.canalIllisible.empty()) throw Refus(configuration_.canalIllisible);
+  if (!configuration_.relie()) throw Refus(texteSansCanal);
+  std::string raison;
   for (const std::string& adresse : configuration_.adresses) {
     try {
       return lireManifeste(lireTexte(adresse, configuration_.reseau, tailleMaxManifeste));
-    } catch (const Refus&) {
+    } catch (const Refus& r) {
       // The next endpoint is tried; only when none answers is the check a failure.
+      raison = r.what();
     }
   }
-  throw Refus(texteAucunManifeste);
+  throw Refus("aucun serveur de mise à jour n’a donné de réponse valide (" + raison + ")");
 }
 
 void ServiceMiseAJour::installer(const Offre& offre, const std::function<void(const Evenement&)>& evenement) {

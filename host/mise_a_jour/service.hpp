@@ -15,22 +15,31 @@
 
 namespace kemora::maj {
 
-// When none of the endpoints gives a valid manifest.
-inline constexpr const char* texteAucunManifeste = "Could not fetch a valid release JSON from the remote";
+// A copy without a channel: nothing is ever asked of the network.
+inline constexpr const char* texteSansCanal = "cette copie n’est reliée à aucun canal de mise à jour";
 
 struct ConfigurationMiseAJour {
-  std::vector<std::string> adresses;  // HTTPS addresses of the manifest, tried in order
-  std::string clePublique;            // minisign public key (Base64 of the key file, 152 characters)
+  // The channel: HTTPS addresses of the manifest, tried in order, and the minisign public key
+  // (the key line, or the Base64 of the key file, 152 characters).
+  std::vector<std::string> adresses;
+  std::string clePublique;
+  std::string canalIllisible;  // the installation names a channel that cannot be used: why
   std::string versionCourante;
   std::string plateforme;             // member of the manifest's `platforms`: "linux-x86_64", "windows-x86_64"
   fs::path dossierInstallation;       // the folder of the running application
   std::vector<std::string> argumentsRelance;  // the new version starts with this process's options
   ReglagesReseau reseau;
   std::uint64_t tailleMaxPaquet = 1ull << 30;
+
+  bool relie() const { return !adresses.empty() && !clePublique.empty() && canalIllisible.empty(); }
 };
 
-// The configuration fixed at build time (endpoints, key) for the running platform.
-ConfigurationMiseAJour configurationDeConstruction(const fs::path& dossierInstallation, std::vector<std::string> arguments);
+// The running copy's version: the one its installation mark states, else the build's.
+std::string versionEnCours(const fs::path& dossierInstallation);
+
+// The configuration of the running copy: the channel its installation mark gives, else the one
+// fixed at build time (which may be none).
+ConfigurationMiseAJour configurationDeLaCopie(const fs::path& dossierInstallation, std::vector<std::string> arguments);
 
 struct Offre {
   std::string version;
@@ -61,8 +70,8 @@ class ServiceMiseAJour {
  public:
   ServiceMiseAJour(ConfigurationMiseAJour configuration, Relance& relance);
 
-  // The offer, or nothing when the running version is the latest; throws Refus with
-  // texteAucunManifeste when no endpoint answers a valid manifest.
+  // The offer, or nothing when the running version is the latest; throws Refus when the copy has
+  // no channel or when no endpoint answers a valid manifest (with the last endpoint's reason).
   std::optional<Offre> verifier();
 
   // Downloads, verifies and installs; throws Refus with a French reason, the installed version

@@ -33,8 +33,10 @@ essai() {
 
 essai cadre.etat '{"ok":true,"texte":"{\"structure\":{\"nom\":\"Coopérative de pisciculteurs pilote\",\"type\":\"Coopérative\",\"region\":\"\",\"commune\":\"\",\"responsable\":\"\"},\"alertesASuivre\":0,\"alertesIncompletes\":false}"}'
 essai inconnue.page '{"ok":false,"texte":"Commande inconnue : inconnue.page"}'
-# The update service answers through the same bridge, from its own thread (a build without update addresses).
-essai update_check '{"ok":false,"texte":"Could not fetch a valid release JSON from the remote"}'
+# The update service answers through the same bridge: a build folder has no update channel, which
+# the window's thread says at once and the update thread, asked to check, says in French.
+essai update_channel '{"ok":true,"texte":"{\"relie\":false,\"raison\":\"\"}"}'
+essai update_check '{"ok":false,"texte":"cette copie n’est reliée à aucun canal de mise à jour"}'
 
 # A start-up failure (a data folder that cannot be created) is said, then the process ends with 1.
 demarrage_impossible() {

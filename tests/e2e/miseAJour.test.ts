@@ -7,6 +7,7 @@ import { commande, demarrerServeur, lancerNavigateur, ouvrir, type Serveur } fro
 // bridge: it answers the update commands as the scenario says and passes every other command on
 // to the served core.
 interface Scenario {
+  canal?: { relie: boolean; raison: string }; // linked by default
   offre?: { version: string; notes: string; date: string } | null;
   verification?: string; // the check's failure text
   evenements?: object[]; // told before the test releases the download
@@ -27,6 +28,7 @@ async function avecHoteSimule(page: Page, scenario: Scenario) {
       value: {
         async invoke(nom: string, argumentsJson: string, surEvenement?: (t: string) => void) {
           appels.push(nom);
+          if (nom === 'update_channel') return reussite(s.canal ?? { relie: true, raison: '' });
           if (nom === 'update_check') return s.verification ? echec(s.verification) : reussite(s.offre ?? null);
           if (nom === 'update_download_and_install') {
             for (const e of s.evenements ?? []) surEvenement?.(JSON.stringify(e));
@@ -137,12 +139,34 @@ describe('mises à jour du logiciel', () => {
     expect(await banniere(page).textContent()).toBe('');
   });
 
+  it('sans canal de mise à jour : le panneau le dit, sans bouton de recherche, et dit pourquoi le canal indiqué est inutilisable', async () => {
+    const cas: Array<[Scenario['canal'], string | null]> = [
+      [{ relie: false, raison: '' }, null],
+      [
+        { relie: false, raison: 'kemora.installation : canal incomplet : une adresse et une clé sont nécessaires' },
+        'Le canal indiqué par cette installation est inutilisable (kemora.installation : canal incomplet : une adresse et une clé sont nécessaires).',
+      ],
+    ];
+    for (const [canal, raison] of cas) {
+      const page = await navigateur.newPage({ viewport: { width: 1440, height: 900 }, locale: 'fr-FR' });
+      await avecHoteSimule(page, { canal, offre: null });
+      await page.goto(`${serveur.adresse}/?jeton=${serveur.jeton}`);
+      await ouvrirParametres(page);
+      await expect.poll(() => panneau(page).getByRole('status').textContent()).toBe("Cette copie n'est reliée à aucun canal de mise à jour.");
+      expect(await panneau(page).textContent()).not.toContain('vérifie automatiquement');
+      expect(await panneau(page).getByRole('button').count()).toBe(0);
+      expect(await panneau(page).locator('.updateError').allTextContents()).toEqual(raison ? [raison] : []);
+      expect(await panneau(page).locator('.settingsTile strong').textContent()).toBe('v1.0.4');
+      await page.close();
+    }
+  });
+
   it('le panneau cherche, dit « à jour » ou l’échec, installe avec sa progression et dit qu’aucune sauvegarde n’a été faite', async () => {
     const cas: Array<[Scenario, string]> = [
       [{ offre: null }, '✓ Vous utilisez la dernière version.'],
       [
-        { verification: 'Could not fetch a valid release JSON from the remote' },
-        'Vérification impossible : Could not fetch a valid release JSON from the remote. Une connexion Internet est nécessaire.',
+        { verification: 'aucun serveur de mise à jour n’a donné de réponse valide (connexion au serveur impossible)' },
+        'Vérification impossible : aucun serveur de mise à jour n’a donné de réponse valide (connexion au serveur impossible). Une connexion Internet est nécessaire.',
       ],
     ];
     for (const [scenario, attendu] of cas) {

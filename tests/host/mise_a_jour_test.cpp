@@ -81,7 +81,7 @@ class MiseAJour : public ::testing::Test {
     c.plateforme = "linux-x86_64";
     c.dossierInstallation = installation;
     c.argumentsRelance = {"--data-dir", "/tmp/donnees essai"};
-    c.reseau.autoriteEssai = serveur.certificat();
+    c.reseau.autorite = serveur.certificat();
     c.reseau.delaiConnexionS = 5;
     return c;
   }
@@ -144,7 +144,7 @@ TEST_F(MiseAJour, LesAdressesSontEssayeesDansLOrdre) {
   EXPECT_EQ(offre->version, "1.1.0");
 }
 
-TEST_F(MiseAJour, SansManifesteValideLaVerificationEchoueAvecLeTexteDuService) {
+TEST_F(MiseAJour, SansManifesteValideLaVerificationEchoueEnFrancaisAvecLaDerniereRaison) {
   serveur.repondre("/cassee.json", {200, "{\"version\": \"pas une version\"}"});
   serveur.repondre("/latest.json", {200, manifeste("1.0.5", serveur.adresse("/p"), "sig")});
   DoubleHttps ailleurs(racine.chemin() / "tls-ailleurs", "DNS:ailleurs.example");
@@ -153,23 +153,86 @@ TEST_F(MiseAJour, SansManifesteValideLaVerificationEchoueAvecLeTexteDuService) {
   struct Cas {
     const char* nom;
     std::vector<std::string> adresses;
+    std::string attendu;
     bool autoriteEssai = true;
   };
+  const std::string aucun = "aucun serveur de mise à jour n’a donné de réponse valide (";
   const std::vector<Cas> cas = {
-      {"404 puis manifeste sans version", {serveur.adresse("/absente.json"), serveur.adresse("/cassee.json")}},
-      {"adresse HTTP", {http}},
-      {"certificat d’une autre autorité", {serveur.adresse("/latest.json")}, false},
-      {"certificat d’un autre nom", {ailleurs.adresse("/latest.json")}},
-      {"aucune adresse configurée", {}},
+      {"404 puis manifeste sans version", {serveur.adresse("/absente.json"), serveur.adresse("/cassee.json")},
+       aucun + "manifeste sans version valide)"},
+      {"404 seul", {serveur.adresse("/absente.json")}, aucun + "le serveur a répondu 404)"},
+      {"adresse HTTP", {http}, aucun + "adresse refusée : seules les adresses HTTPS sont acceptées)"},
+      {"certificat d’une autre autorité", {serveur.adresse("/latest.json")}, aucun + "certificat du serveur refusé)", false},
+      {"certificat d’un autre nom", {ailleurs.adresse("/latest.json")}, aucun + "certificat du serveur refusé)"},
+      {"aucun serveur à l’écoute", {"https://127.0.0.1:1/latest.json"}, aucun + "connexion au serveur impossible)"},
+      {"aucune adresse configurée", {}, "cette copie n’est reliée à aucun canal de mise à jour"},
   };
   for (const Cas& c : cas) {
     auto conf = configuration(c.adresses);
-    if (!c.autoriteEssai) conf.reseau.autoriteEssai.reset();
-    if (c.nom == std::string("certificat d’un autre nom")) conf.reseau.autoriteEssai = ailleurs.certificat();
+    if (!c.autoriteEssai) conf.reseau.autorite.reset();
+    if (c.nom == std::string("certificat d’un autre nom")) conf.reseau.autorite = ailleurs.certificat();
     maj::ServiceMiseAJour service(conf, relance);
-    EXPECT_EQ(erreur([&] { service.verifier(); }), "Could not fetch a valid release JSON from the remote") << c.nom;
+    EXPECT_EQ(erreur([&] { service.verifier(); }), c.attendu) << c.nom;
   }
   EXPECT_EQ(ailleurs.requetes(), 0);  // the handshake failed: no request was ever sent
+}
+
+// The installation mark of the running copy gives its version and, when it names one, its
+// channel (addresses, key, the authority of its servers), in place of the build's, which has none.
+TEST_F(MiseAJour, LaMarqueDeLInstallationDonneLaVersionEtLeCanal) {
+  ecrireFichier(installation / "autorite.pem", lireFichier(serveur.certificat()));
+  const std::string cleLigne = "cle=" + cle.texteClePublique();
+  const std::string adresse = "adresse=" + serveur.adresse("/latest.json");
+  struct Cas {
+    const char* nom;
+    std::string marque;  // none: no mark at all
+    std::string version;
+    bool relie;
+    std::string raison;
+  };
+  const std::string illisible = "kemora.installation : ";
+  const std::vector<Cas> cas = {
+      {"sans marque", "", "1.0.4", false, ""},
+      {"version seule : le canal de la construction", "1.0.7\n", "1.0.7", false, ""},
+      {"version illisible", "pas une version\n", "1.0.4", false, ""},
+      {"canal complet", "1.0.4\n# Canal\n\n" + adresse + "\n" + cleLigne + "\nautorite=autorite.pem\n", "1.0.4", true, ""},
+      {"adresse HTTP", "1.0.4\nadresse=http://127.0.0.1:1/m.json\n" + cleLigne + "\n", "1.0.4", false,
+       illisible + "adresse « http://127.0.0.1:1/m.json » refusée : seules les adresses HTTPS sont acceptées"},
+      {"adresse sans clé", "1.0.4\n" + adresse + "\n", "1.0.4", false,
+       illisible + "canal incomplet : une adresse et une clé sont nécessaires"},
+      {"clé illisible", "1.0.4\n" + adresse + "\ncle=RWQ=\n", "1.0.4", false, illisible + "clé publique de mise à jour illisible"},
+      {"autorité hors du dossier", "1.0.4\n" + adresse + "\n" + cleLigne + "\nautorite=../autorite.pem\n", "1.0.4", false,
+       illisible + "autorité « ../autorite.pem » refusée : un fichier du dossier installé est attendu"},
+      {"autorité absente", "1.0.4\n" + adresse + "\n" + cleLigne + "\nautorite=absente.pem\n", "1.0.4", false,
+       illisible + "autorité « absente.pem » introuvable"},
+      {"ligne inconnue", "1.0.4\n" + cleLigne + "\nadresses=https://a.example/m.json\n", "1.0.4", false,
+       illisible + "ligne « adresses=https://a.example/m.json » inconnue"},
+  };
+  serveur.repondre("/latest.json", {200, manifeste("1.0.5", serveur.adresse("/p"), "sig")});
+  for (const Cas& c : cas) {
+    fs::remove(installation / "kemora.installation");
+    if (!c.marque.empty()) ecrireFichier(installation / "kemora.installation", c.marque);
+    const auto conf = maj::configurationDeLaCopie(installation, {});
+    EXPECT_EQ(conf.versionCourante, c.version) << c.nom;
+    EXPECT_EQ(conf.relie(), c.relie) << c.nom;
+    EXPECT_EQ(conf.canalIllisible, c.raison) << c.nom;
+    maj::ServiceMiseAJour service(conf, relance);
+    maj::ExtensionMiseAJour extension(service, [] {});
+    const Reponse canal = extension.executer("update_channel", "{}", [](const std::string&) {});
+    ASSERT_TRUE(canal.ok) << c.nom;
+    EXPECT_EQ(json::parse(canal.texte), (json::object{{"relie", c.relie}, {"raison", c.raison}})) << c.nom;
+    // Linked: the check reaches the mark's server, trusted through the mark's authority alone.
+    // Not linked: it is refused before any request, with the mark's reason when there is one.
+    const Reponse r = extension.executer("update_check", "{}", [](const std::string&) {});
+    if (c.relie) {
+      ASSERT_TRUE(r.ok) << r.texte;
+      EXPECT_EQ(json::parse(r.texte).at("version"), "1.0.5");
+    } else {
+      EXPECT_FALSE(r.ok) << c.nom;
+      EXPECT_EQ(r.texte, c.raison.empty() ? "cette copie n’est reliée à aucun canal de mise à jour" : c.raison) << c.nom;
+    }
+  }
+  EXPECT_EQ(serveur.requetes(), 1);
 }
 
 TEST_F(MiseAJour, UnBonPaquetEstInstalleEtLaNouvelleVersionRelancee) {

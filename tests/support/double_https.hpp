@@ -1,6 +1,6 @@
 #pragma once
 // A local HTTPS server for the update tests: a certificate made at test time by openssl (a
-// self-signed one, trusted only through the test setting of the update service), and answers
+// self-signed one, trusted only as the update service's authority setting), and answers
 // chosen per path — status, body, announced length or not, a body cut short.
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -25,7 +25,7 @@ import type { TablesDeReference } from './commandes/references';
 import type { ArgumentsPrevisions, VuePrevisions } from './commandes/previsions';
 import type { ChoixNational, VueNational } from './commandes/national';
 import type { Confirmation, EtatSauvegardes, Restauration, SauvegardeEnregistree, Telechargement } from './commandes/sauvegarde';
-import type { EvenementTelechargement, OffreHote } from './commandes/miseAJour';
+import type { CanalMiseAJour, EvenementTelechargement, OffreHote } from './commandes/miseAJour';
 import type { ExportRapport, VueRapports } from './commandes/rapports';
 
 // Pages take these from here as before.
@@ -160,6 +160,7 @@ export type Commandes = CommandesRegistres & CommandesActions & {
   open_report_document: Signature<{ html: string }, unknown>;
   open_commercial_document: Signature<{ html: string; reference: string; kind: string }, unknown>;
   // The host's update and restart services, only inside the desktop window.
+  update_channel: Signature<Rien, CanalMiseAJour>;
   update_check: Signature<Rien, OffreHote | null>;
   update_download_and_install: Signature<{ version: string }, null>;
   restart: Signature<Rien, null>;
@@ -341,6 +342,7 @@ export const NOMS_COMMANDES = [
   'save_report_pdf',
   'open_report_document',
   'open_commercial_document',
+  'update_channel',
   'update_check',
   'update_download_and_install',
   'restart',

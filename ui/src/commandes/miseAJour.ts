@@ -1,4 +1,12 @@
-// What the host's update check answers and what it tells while it downloads.
+// What the host's update service answers and what it tells while it downloads.
+
+// Whether this copy has an update channel; `raison` says why not when its installation names one
+// that cannot be used.
+export interface CanalMiseAJour {
+  relie: boolean;
+  raison: string;
+}
+
 export interface OffreHote {
   version: string;
   notes: string;

@@ -4,7 +4,8 @@ import { hoteDisponible } from '../bridge';
 import { appeler } from '../commandes';
 import { enregistrerSauvegarde } from './sauvegardes';
 
-export type { EvenementTelechargement, OffreHote } from '../commandes/miseAJour';
+import type { CanalMiseAJour } from '../commandes/miseAJour';
+export type { CanalMiseAJour, EvenementTelechargement, OffreHote } from '../commandes/miseAJour';
 
 export interface SuiviInstallation {
   progression: (pourcentage: number) => void;
@@ -30,6 +31,12 @@ async function installer(version: string, suivi: SuiviInstallation): Promise<voi
   }
   await appeler('update_download_and_install', { version }, (e) => suivi.progression(e.pourcentage));
   await appeler('restart', {});
+}
+
+// Nothing without the host; the host answers at once, even while a check is under way.
+export async function canalMiseAJour(): Promise<CanalMiseAJour | null> {
+  if (!hoteDisponible()) return null;
+  return appeler('update_channel', {});
 }
 
 export async function verifierMiseAJour(): Promise<OffreMiseAJour | null> {

@@ -1,10 +1,19 @@
 // The update panel of the settings page's application section: the installed version, and
 // inside the desktop host a search for updates, the offer, its installation with its progress.
-import { useState } from 'preact/hooks';
+// A copy without an update channel says so and offers no search, which could only fail.
+import { useEffect, useState } from 'preact/hooks';
 import { hoteDisponible } from '../../bridge';
 import { Bouton } from '../../components';
 import { useCadre } from '../../contexteCadre';
-import { texteErreur, texteProgression, texteSansSauvegarde, verifierMiseAJour, type OffreMiseAJour } from '../../hote/miseAJour';
+import {
+  canalMiseAJour,
+  texteErreur,
+  texteProgression,
+  texteSansSauvegarde,
+  verifierMiseAJour,
+  type CanalMiseAJour,
+  type OffreMiseAJour,
+} from '../../hote/miseAJour';
 
 type Etat =
   | { etape: 'attente' }
@@ -19,7 +28,22 @@ export function PanneauMiseAJour() {
   const { version } = useCadre();
   const [etat, setEtat] = useState<Etat>({ etape: 'attente' });
   const [sansSauvegarde, setSansSauvegarde] = useState('');
+  // Unknown until the host answered; a host that cannot say is taken as linked.
+  const [canal, setCanal] = useState<CanalMiseAJour | null>(null);
   const bureau = hoteDisponible();
+
+  useEffect(() => {
+    if (!bureau) return;
+    let actif = true;
+    canalMiseAJour().then(
+      (c) => actif && setCanal(c),
+      () => actif && setCanal({ relie: true, raison: '' }),
+    );
+    return () => {
+      actif = false;
+    };
+  }, [bureau]);
+  const sansCanal = bureau && canal !== null && !canal.relie;
 
   const rechercher = async () => {
     setEtat({ etape: 'recherche' });
@@ -52,8 +76,17 @@ export function PanneauMiseAJour() {
         <small>Version installée</small>
         <strong>v{version}</strong>
       </div>
-      <p class="settingsText">Le logiciel vérifie automatiquement les mises à jour au démarrage lorsqu'Internet est disponible.</p>
-      {bureau && !offre && etat.etape !== 'installation' && (
+      {sansCanal ? (
+        <>
+          <p class="settingsText" role="status">
+            Cette copie n'est reliée à aucun canal de mise à jour.
+          </p>
+          {canal?.raison && <p class="updateError">Le canal indiqué par cette installation est inutilisable ({canal.raison}).</p>}
+        </>
+      ) : (
+        <p class="settingsText">Le logiciel vérifie automatiquement les mises à jour au démarrage lorsqu'Internet est disponible.</p>
+      )}
+      {bureau && canal?.relie && !offre && etat.etape !== 'installation' && (
         <div>
           <Bouton variante="secondaire" disabled={etat.etape === 'recherche'} onClick={rechercher}>
             {etat.etape === 'recherche' ? 'Recherche…' : '🔄 Rechercher les mises à jour'}
