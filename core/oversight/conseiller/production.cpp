@@ -47,6 +47,7 @@ void lots(const ContexteProduction& ctx, std::vector<Conseil>& liste) {
   std::size_t nGmq = 0, nIc = 0;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
+    if (estAnnulee(lot)) continue;  // cancelled with its purchase: never held fish
     const EtatLot etat = etatDuLot(ctx, lot);
     if (memeStatut(texteChamp(lot, "statut"), "En cours"))
       if (const auto g = croissanceDuLot(ctx, lot).gmqRecent) gmq += *g, ++nGmq;

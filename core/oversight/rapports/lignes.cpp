@@ -1,6 +1,10 @@
 // Each report's columns and the cells of one record; look-ups go through id maps built once.
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "core/commerce/finances/finances.hpp"
+#include "core/commerce/ventes/encaissements.hpp"
 
 #include "core/oversight/rapports/catalogue.hpp"
 #include "core/production/figures/bassin.hpp"
@@ -190,34 +194,45 @@ Tableau stocks(const SourcesRapports& s) {
   return t;
 }
 
+// "Annulée" for a record cancelled with a trail, "Validée" otherwise.
+Cellule statutAnnulation(const Objet& f) { return texte(estAnnulee(f) ? "Annulée" : "Validée"); }
+
 Tableau ventes(const SourcesRapports& s) {
-  Tableau t{{"Facture", "Date", "Client", "Objet", "Quantité", "Total TTC (FCFA)", "Encaissé (FCFA)"}, {}};
+  Tableau t{{"Facture", "Date", "Client", "Objet", "Quantité", "Total TTC (FCFA)", "Encaissé (FCFA)", "Statut"}, {}};
   std::unordered_map<std::string_view, double> encaisse;
-  pourChaqueFiche(*s.encaissements, [&](const Objet& e) { encaisse[texteChamp(e, "venteId")] += nombreChamp(e, "montant"); });
+  pourChaqueFiche(*s.encaissements, [&](const Objet& e) {
+    if (ventes::encaissementCompte(e)) encaisse[texteChamp(e, "venteId")] += nombreChamp(e, "montant");
+  });
   pourChaqueFiche(*s.production->tables().ventes, [&](const Objet& f) {
     const std::string_view id = texteChamp(f, "id");
     const auto it = id.empty() ? encaisse.end() : encaisse.find(id);
     t.lignes.push_back({lu(f, "code"), lu(f, "date"), lu(f, "client"), lu(f, "produit"),
                         texte(texteLu(f, "quantite") + " " + texteLu(f, "unite")), lu(f, "total"),
-                        Cellule::de(it != encaisse.end() ? it->second : 0.0)});
+                        Cellule::de(it != encaisse.end() ? it->second : 0.0), statutAnnulation(f)});
   });
   return t;
 }
 
 Tableau achats(const SourcesRapports& s) {
-  Tableau t{{"Code", "Date", "Fournisseur", "Nature", "Objet", "Montant (FCFA)", "Écriture"}, {}};
+  Tableau t{{"Code", "Date", "Fournisseur", "Nature", "Objet", "Montant (FCFA)", "Écriture", "Statut"}, {}};
   pourChaqueFiche(*s.achats, [&](const Objet& f) {
     t.lignes.push_back({lu(f, "code"), lu(f, "date"), lu(f, "fournisseur"), lu(f, "nature"), lu(f, "libelle"),
-                        lu(f, "montant"), lu(f, "financeCode")});
+                        lu(f, "montant"), lu(f, "financeCode"), statutAnnulation(f)});
   });
   return t;
 }
 
 Tableau finances(const SourcesRapports& s) {
-  Tableau t{{"Code", "Date", "Type", "Libellé", "Catégorie", "Montant", "Paiement"}, {}};
+  Tableau t{{"Code", "Date", "Type", "Libellé", "Catégorie", "Montant", "Paiement", "Statut"}, {}};
+  const std::unordered_set<std::string> annulees = finances::ecrituresAnnulees(*s.finances);
   pourChaqueFiche(*s.finances, [&](const Objet& f) {
+    // An entry offset by a cancellation is "Annulée"; its offset names what it cancels.
+    const std::string statut = annulees.contains(std::string(texteChamp(f, "id"))) ? "Annulée"
+                               : texteChamp(f, "ecritureAnnuleeId").empty()        ? "Validée"
+                                                                                   : "Annulation";
     t.lignes.push_back({lu(f, "code"), lu(f, "dateOperation"), lu(f, "type"), lu(f, "libelle"), lu(f, "categorie"),
-                        texte(afficherNombre(nombreChamp(f, "montant")) + " FCFA"), lu(f, "modePaiement")});
+                        texte(afficherNombre(nombreChamp(f, "montant")) + " FCFA"), lu(f, "modePaiement"),
+                        texte(statut)});
   });
   return t;
 }

@@ -54,9 +54,12 @@ json::object vue(Store& store) {
     const EtatLot etat = etatDuLot(ctx, lot);
     const std::string_view statut = texteChamp(lot, "statut");
     const bool actif = memeStatut(statut, "En cours");
-    ++total;
-    initial += std::max(0.0, nombreChamp(lot, "nombreInitial"));
-    morts += etat.morts;
+    // A batch cancelled with its purchase is listed but never held fish: the cards leave it out.
+    if (!estAnnulee(lot)) {
+      ++total;
+      initial += std::max(0.0, nombreChamp(lot, "nombreInitial"));
+      morts += etat.morts;
+    }
     if (actif) {
       ++enCours;
       poissons += etat.effectif;

@@ -22,9 +22,11 @@ export interface ProprietesTableau<T> {
   lignes: T[];
   cle: (ligne: T) => string;
   actions?: (ligne: T) => ComponentChildren;
+  // A cancelled record: its row stays listed, struck through (its actions cell says why).
+  barree?: (ligne: T) => boolean;
 }
 
-export function Tableau<T>({ legende, colonnes, lignes, cle, actions }: ProprietesTableau<T>) {
+export function Tableau<T>({ legende, colonnes, lignes, cle, actions, barree }: ProprietesTableau<T>) {
   return (
     <div class="tableScroll">
       <table class="registreTable" aria-label={legende}>
@@ -40,7 +42,7 @@ export function Tableau<T>({ legende, colonnes, lignes, cle, actions }: Propriet
         </thead>
         <tbody>
           {lignes.map((l) => (
-            <tr key={cle(l)}>
+            <tr key={cle(l)} class={barree?.(l) ? 'ligneAnnulee' : undefined}>
               {colonnes.map((c, i) => (
                 <td key={c.titre} class={[i === 0 ? 'codeCell' : '', c.alignement === 'droite' ? 'alignRight' : ''].join(' ').trim() || undefined}>
                   {c.rendu(l)}

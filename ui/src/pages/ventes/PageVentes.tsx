@@ -18,6 +18,7 @@ import {
   RegistresIllisibles,
   SuiteLignes,
   Tableau,
+  useAnnulation,
   useCadre,
   usePageRegistre,
 } from '../../components';
@@ -49,6 +50,8 @@ export function PageVentes() {
   const [message, setMessage] = useState<string | null>(null);
   // Receipts beyond the first window, asked for with "Afficher plus"; forgotten when the view changes.
   const [recusSuite, setRecusSuite] = useState<{ base: VueVentes; recus: Recu[] } | null>(null);
+  // A cancelled sale answers the page's rows; a cancelled receipt changes what its sale received.
+  const annulation = useAnnulation<VueVentes>((v) => (v ? remplacer(v as never) : recharger()), argumentsPage);
   if (!vue) return <ChargementPage erreur={erreur} />;
   const fermer = () => setOuvert(null);
   const fait = (v: (VueVentes & { total: number }) | undefined) => {
@@ -122,6 +125,7 @@ export function PageVentes() {
             legende="Ventes"
             lignes={vue.lignes}
             cle={(l) => l.id}
+            barree={(l) => l.annulee}
             colonnes={[
               { titre: 'Facture', rendu: (l) => <strong>{l.code}</strong> },
               { titre: 'Date', rendu: (l) => l.date },
@@ -148,13 +152,14 @@ export function PageVentes() {
                 <Bouton variante="secondaire" petit disabled={!l.encaissable} onClick={() => setOuvert({ quoi: 'encaissement', vente: l })}>
                   + Encaisser
                 </Bouton>
+                {annulation.action(l, { commande: 'ventes.annuler', titre: `Annuler la vente ${l.code}` })}
               </span>
             )}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
       </PanneauTableau>
-      <PanneauAchats key={`a${versionClients}`} />
+      <PanneauAchats key={`a${versionClients}`} onAnnulation={recharger} />
       <PanneauClients key={versionClients} />
       <Panneau titre={`Reçus des encaissements confirmés (${vue.encaissementsTotal})`}>
         {recus.length === 0 ? (
@@ -164,6 +169,7 @@ export function PageVentes() {
             legende="Reçus des encaissements confirmés"
             lignes={recus}
             cle={(r) => r.id}
+            barree={(r) => r.annulee}
             colonnes={[
               { titre: 'Reçu', rendu: (r) => <strong>{r.code}</strong> },
               { titre: 'Facture', rendu: (r) => r.venteCode },
@@ -172,9 +178,12 @@ export function PageVentes() {
               { titre: 'Mode', rendu: (r) => r.mode },
             ]}
             actions={(r) => (
-              <Bouton variante="secondaire" petit onClick={() => void imprimerRecu(r)}>
-                Imprimer reçu
-              </Bouton>
+              <span class="actionsEmpilees">
+                <Bouton variante="secondaire" petit onClick={() => void imprimerRecu(r)}>
+                  Imprimer reçu
+                </Bouton>
+                {annulation.action(r, { commande: 'ventes.annulerEncaissement', titre: `Annuler l’encaissement ${r.code}` })}
+              </span>
             )}
           />
         )}
@@ -205,6 +214,7 @@ export function PageVentes() {
           }}
         />
       )}
+      {annulation.dialogue}
       {message && <DialogueMessage eyebrow="VENTES & ACHATS" titre="Document commercial" texte={message} onFermer={() => setMessage(null)} />}
       {ouvert?.quoi === 'fiscalite' && <DialogueFiscalite onFermer={() => { fermer(); recharger(); }} />}
     </PageRegistre>

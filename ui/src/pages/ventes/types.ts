@@ -17,6 +17,8 @@ export interface LigneVente {
   reste: string;
   etat: string;
   encaissable: boolean;
+  annulee: boolean;
+  annulation: string;
   totalMontant: number;
   recuMontant: number;
 }
@@ -30,6 +32,8 @@ export interface Recu {
   montant: string;
   mode: string;
   venteExiste: boolean;
+  annulee: boolean;
+  annulation: string;
 }
 
 export interface ChoixVente {
