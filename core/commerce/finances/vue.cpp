@@ -51,16 +51,16 @@ json::object vue(Store& store) {
         {"dateOperation", texteChamp(e, "dateOperation")},
         {"libelle", texteChamp(e, "libelle")},
         {"sens", recette ? "↗" : "↘"},
-        {"detail", !origine.empty()        ? "🔒 " + std::string(origine)
-                   : !observations.empty() ? std::string(observations)
-                                           : std::string("Sans observation")},
+        {"detail", (!origine.empty()        ? "🔒 " + std::string(origine)
+                    : !observations.empty() ? std::string(observations)
+                                            : std::string("Sans observation")) +
+                       (annulee ? " · annulée, contrepartie " + std::string(contrepartie->second) : std::string())},
         {"categorie", texteChamp(e, "categorie")},
         {"montant", montant},
         {"montantTexte", fcfa(montant)},
         {"paiement", texteChamp(e, "modePaiement")},
         {"protegee", protegee},
         {"annulee", annulee},
-        {"annulation", annulee ? "Annulée · contrepartie " + std::string(contrepartie->second) : std::string()},
         {"statut", type},
         {"recherche", texteRecherche(e, {"code", "type", "dateOperation", "libelle", "categorie", "modePaiement",
                                          "observations", "origine"})},

@@ -166,6 +166,7 @@ json::object feuille(Store& store, std::string_view id) {
     std::string s(statut);
     if (memeStatut(s, "Récolté")) s = "récolté";
     else if (memeStatut(s, "Perdu")) s = "perdu";
+    else if (memeStatut(s, "Annulé")) s = "annulé";
     perspective = "Lot " + s + " le " + afficherDate(fin) + ".";
   } else if (etat.poidsMoyen >= cible) {
     perspective = "✅ Poids visé atteint : le lot peut être récolté.";

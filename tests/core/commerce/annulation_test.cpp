@@ -18,7 +18,13 @@ namespace {
 constexpr std::string_view motif = "Erreur de saisie : 15 kg et non 150 kg";
 
 class Annulation : public AvecFerme {
- protected:
+ public:
+  // The cases of the register table below drive the fixture from outside it.
+  using AvecCommandes::appeler;
+  using AvecCommandes::refus;
+  using AvecFerme::lot;
+  using AvecFerme::tableStockee;
+
   void SetUp() override {
     AvecFerme::SetUp();
     lotId = empoissonner("Tilapia A", "b1", "2025-05-15", 100, 5);

@@ -209,6 +209,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
             lignes={vue.lignes}
             cle={(l) => l.id}
             colonnes={d.colonnes}
+            barree={(l) => l.annulee === true}
             actions={(l) => (
               <>
                 {d.modifiable !== false && <BoutonsActions onModifier={() => modifier(l)} desactives={d.verrouillee?.(l)} />}
