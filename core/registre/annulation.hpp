@@ -19,6 +19,13 @@ namespace kemora {
 
 inline constexpr std::size_t longueurMotifAnnulation = 200;
 
+// A record cancelled with a trail (a sale, a purchase, a ration, a receipt, the batch of a cancelled
+// purchase): its "annulation" is an object {date, motif, horodatage}. Records without it read as before.
+inline bool estAnnulee(const json::object& fiche) {
+  const json::value* v = fiche.if_contains("annulation");
+  return v && v->is_object();
+}
+
 // What the cancellation writes on the record, and what the reversal writes carry.
 struct Annulation {
   std::string date;        // UTC calendar date of the cancellation

@@ -16,13 +16,6 @@ inline std::string_view texteChamp(const boost::json::object& fiche, std::string
   return v->get_string();
 }
 
-// A sale, purchase, ration, receipt or batch cancelled with a trail: its "annulation" is an object
-// {date, motif, horodatage}. Records without it read as before.
-inline bool estAnnulee(const boost::json::object& fiche) {
-  const auto* v = fiche.if_contains("annulation");
-  return v && v->is_object();
-}
-
 inline double nombreChamp(const boost::json::object& fiche, std::string_view cle) {
   return nombreSouple(fiche.if_contains(cle));
 }

@@ -5,6 +5,7 @@
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/oversight/alertes/regles.hpp"
 #include "core/production/figures/alimentation.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/dates.hpp"

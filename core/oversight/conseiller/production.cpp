@@ -4,6 +4,7 @@
 #include "core/oversight/alertes/alertes.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/production/figures/figures.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"

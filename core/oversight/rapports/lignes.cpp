@@ -10,6 +10,7 @@
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/etat_lot.hpp"
 #include "core/production/recoltes/recoltes.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"

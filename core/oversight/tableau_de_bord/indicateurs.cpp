@@ -8,6 +8,7 @@
 #include "core/commerce/finances/finances.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/etat_lot.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/oversight/tableau_de_bord/tableau_de_bord.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/dates.hpp"

@@ -1,5 +1,6 @@
 #include "core/production/figures/contexte.hpp"
 
+#include "core/registre/annulation.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 
@@ -17,7 +18,8 @@ bool aUnTexte(const boost::json::object& o, std::string_view cle) {
   return v && v->is_string();
 }
 
-// A cancelled sale or ration is in no batch's group: the batch's figures are as if it was never entered.
+// A cancelled sale or ration is in no batch's group (tables() still holds it): the batch's figures
+// are as if it was never entered.
 template <class Groupes>
 void grouperParLot(const Lignes& table, Groupes& groupes) {
   for (const auto& v : *table)

@@ -50,15 +50,13 @@ class ContexteProduction {
   const boost::json::object* lot(std::string_view id) const;
   const boost::json::object* bassin(std::string_view id) const;
 
-  // The records of one batch (by lotId), in table order; empty when there is none. Cancelled sales
-  // and rations are left out; tables() holds every record.
+  // The records of one batch (by lotId), in table order; empty when there is none.
   const Fiches& santeDuLot(std::string_view lotId) const { return groupe(sante_, lotId); }
   const Fiches& echantillonnagesDuLot(std::string_view lotId) const { return groupe(echantillonnages_, lotId); }
   const Fiches& recoltesDuLot(std::string_view lotId) const { return groupe(recoltes_, lotId); }
   const Fiches& ventesDuLot(std::string_view lotId) const { return groupe(ventes_, lotId); }
   const Fiches& distributionsDuLot(std::string_view lotId) const { return groupe(distributions_, lotId); }
-  // The batches that concern a pond: stocked in it now, or transferred out of it; table order;
-  // a cancelled batch concerns none.
+  // The batches that concern a pond: stocked in it now, or transferred out of it; table order.
   const Fiches& lotsDuBassin(std::string_view bassinId) const { return groupe(lotsDuBassin_, bassinId); }
 
  private:

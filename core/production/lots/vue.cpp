@@ -1,5 +1,6 @@
 // The batches page: one row per batch with its live figures, the four cards, the forms'
 // choices; and the batch sheet. Built from one ContexteProduction: linear in the records.
+#include "core/registre/annulation.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/production/figures/rattachements.hpp"
