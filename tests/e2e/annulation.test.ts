@@ -54,7 +54,7 @@ describe('annulation d’une vente et d’un achat', () => {
     expect(await vente.getByRole('button', { name: '+ Encaisser' }).isDisabled()).toBe(true);
     expect(await carte('Chiffre d\'affaires')).toBe('0 FCFA');
     expect(await carte('Ventes')).toBe('0');
-    expect(await quantite('STK-0001')).toContain('10');
+    expect(await quantite('STK-0001')).toMatch(/^10\D/);
   });
 
   it('annule l’achat saisi à 150 kg au lieu de 15 kg : le stock et la carte des achats reviennent', async () => {
@@ -67,7 +67,7 @@ describe('annulation d’une vente et d’un achat', () => {
     await expect.poll(notice).toContain('Achat ACH-0001 annulé · écriture FIN-0002');
     await expect.poll(() => achat.textContent()).toContain('Annulée le 14/06/2025 : 150 kg saisis au lieu de 15 kg');
     await expect.poll(() => carte('Achats')).toBe('0 FCFA');
-    expect(await quantite('STK-0002')).toContain('15');
+    expect(await quantite('STK-0002')).toMatch(/^15\D/);
 
     await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).getByRole('button', { name: /Finances/ }).click();
     const contrepartie = page.locator('table.registreTable tbody tr').filter({ hasText: 'FIN-0002' });
