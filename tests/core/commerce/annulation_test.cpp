@@ -276,7 +276,7 @@ TEST_P(AnnulationParRegistre, UneEcritureRefuseeAChaqueFicheDuCommitNeLaisseRien
     EXPECT_EQ(textes(), avant) << cas.nom << " écriture " << rang;
     ASSERT_LT(rang, 20);
   }
-  // The record and at least one reversal (movement, batch or entry) were each refused once.
+  // At least the write of the record itself was refused once before the commit went through.
   EXPECT_GE(rang, 2) << cas.nom;
   EXPECT_TRUE(fiche(table(cas.commande), id).contains("annulation"));
 }
