@@ -46,8 +46,8 @@ ActionRegistre actionAnnulation(std::string_view table, RegleAnnulation regle) {
 std::string texteAnnulation(const json::object& fiche) {
   if (!estAnnulee(fiche)) return {};
   const json::object& a = fiche.at("annulation").get_object();
-  std::string texte = "Annulée";
-  if (const std::string_view date = texteChamp(a, "date"); !date.empty()) texte += " le " + afficherDate(date);
+  std::string texte = "Annulation";
+  if (const std::string_view date = texteChamp(a, "date"); !date.empty()) texte += " du " + afficherDate(date);
   if (const std::string_view motif = texteChamp(a, "motif"); !motif.empty()) texte += " : " + std::string(motif);
   return texte;
 }

@@ -57,7 +57,8 @@ std::string annulerFiche(Store& store, std::string_view table, const json::objec
 // The register action "annuler" built on annulerFiche.
 ActionRegistre actionAnnulation(std::string_view table, RegleAnnulation regle);
 
-// "Annulée le 12/03/2026 : motif", shown under a cancelled row; empty when not cancelled.
+// "Annulation du 12/03/2026 : motif" (a sale, a purchase, a receipt alike), shown on a cancelled
+// row; empty when not cancelled.
 std::string texteAnnulation(const json::object& fiche);
 
 }  // namespace kemora

@@ -48,7 +48,7 @@ describe('annulation d’une vente et d’un achat', () => {
     await d.getByLabel('Motif de l’annulation').fill('Client reparti sans la marchandise');
     await d.getByRole('button', { name: 'Confirmer l’annulation' }).click();
     await expect.poll(notice).toContain('Vente VTE-0001 annulée · quantité remise en stock');
-    await expect.poll(() => vente.textContent()).toContain('Annulée le 14/06/2025 : Client reparti sans la marchandise');
+    await expect.poll(() => vente.textContent()).toContain('Annulation du 14/06/2025 : Client reparti sans la marchandise');
     expect(await vente.getAttribute('class')).toContain('ligneAnnulee');
     expect(await vente.getByRole('button', { name: 'Annuler…' }).count()).toBe(0);
     expect(await vente.getByRole('button', { name: '+ Encaisser' }).isDisabled()).toBe(true);
@@ -65,7 +65,7 @@ describe('annulation d’une vente et d’un achat', () => {
     await d.getByLabel('Motif de l’annulation').fill('150 kg saisis au lieu de 15 kg');
     await d.getByRole('button', { name: 'Confirmer l’annulation' }).click();
     await expect.poll(notice).toContain('Achat ACH-0001 annulé · écriture FIN-0002');
-    await expect.poll(() => achat.textContent()).toContain('Annulée le 14/06/2025 : 150 kg saisis au lieu de 15 kg');
+    await expect.poll(() => achat.textContent()).toContain('Annulation du 14/06/2025 : 150 kg saisis au lieu de 15 kg');
     await expect.poll(() => carte('Achats')).toBe('0 FCFA');
     expect(await quantite('STK-0002')).toMatch(/^15\D/);
 

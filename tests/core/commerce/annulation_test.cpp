@@ -251,7 +251,7 @@ TEST_P(AnnulationParRegistre, LigneBarreeAvecSonMotifEtMarqueStockee) {
     if (l.at("id").as_string() == id) {
       vu = true;
       EXPECT_TRUE(l.at("annulee").as_bool());
-      EXPECT_EQ(l.at("annulation").as_string(), "Annulée le 14/06/2025 : " + std::string(motif));
+      EXPECT_EQ(l.at("annulation").as_string(), "Annulation du 14/06/2025 : " + std::string(motif));
     }
   EXPECT_TRUE(vu);
   // Twice is refused, nothing written.
