@@ -198,7 +198,7 @@ Tableau stocks(const SourcesRapports& s) {
 // "Annulée" for a record cancelled with a trail, "Validée" otherwise.
 Cellule statutAnnulation(const Objet& f) { return texte(estAnnulee(f) ? "Annulée" : "Validée"); }
 
-Tableau ventes(const SourcesRapports& s) {
+Tableau rapportVentes(const SourcesRapports& s) {
   Tableau t{{"Facture", "Date", "Client", "Objet", "Quantité", "Total TTC (FCFA)", "Encaissé (FCFA)", "Statut"}, {}};
   std::unordered_map<std::string_view, double> encaisse;
   pourChaqueFiche(*s.encaissements, [&](const Objet& e) {
@@ -223,7 +223,7 @@ Tableau achats(const SourcesRapports& s) {
   return t;
 }
 
-Tableau finances(const SourcesRapports& s) {
+Tableau rapportFinances(const SourcesRapports& s) {
   Tableau t{{"Code", "Date", "Type", "Libellé", "Catégorie", "Montant", "Paiement", "Statut"}, {}};
   const std::unordered_set<std::string> annulees = finances::ecrituresAnnulees(*s.finances);
   pourChaqueFiche(*s.finances, [&](const Objet& f) {
@@ -297,9 +297,9 @@ Tableau tableauRapport(std::size_t rang, const SourcesRapports& s, const Chiffre
     case 8: return eau(s, r);
     case 9: return tableRecoltes(s, r);
     case 10: return stocks(s);
-    case 11: return ventes(s);
+    case 11: return rapportVentes(s);
     case 12: return achats(s);
-    case 13: return finances(s);
+    case 13: return rapportFinances(s);
     default: return {};
   }
 }
