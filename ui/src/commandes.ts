@@ -83,9 +83,15 @@ type CommandesActions = {
   [A in ActionLigne]: Signature<{ id: string; statut?: string; page?: ArgumentsPage }, ReponseRegistre<unknown>>;
 };
 
+// Cancelling a sale, a purchase, a ration or a cash receipt with its reason (components/Annulation).
+export type CommandeAnnulation = 'ventes.annuler' | 'achats.annuler' | 'alimentation.annuler' | 'ventes.annulerEncaissement';
+type CommandesAnnulation = {
+  [C in CommandeAnnulation]: Signature<{ id: string; motif: string; page?: ArgumentsPage }, ReponseRegistre<unknown>>;
+};
+
 type ArgumentsMouvement = { id: string; date: string; motif?: string; page?: ArgumentsPage };
 
-export type Commandes = CommandesRegistres & CommandesActions & {
+export type Commandes = CommandesRegistres & CommandesActions & CommandesAnnulation & {
   'transformation.rendement': Signature<{ quantiteEntree: unknown; quantiteSortie: unknown }, { rendement: string }>;
   'cadre.demarrage': Signature<Rien, Demarrage>;
   'cadre.etat': Signature<Rien, EtatCadre>;
@@ -245,6 +251,10 @@ export const NOMS_COMMANDES = [
   'clients.supprimer',
   'clients.controlerSuppression',
   'ventes.encaisser',
+  'ventes.annuler',
+  'ventes.annulerEncaissement',
+  'achats.annuler',
+  'alimentation.annuler',
   'ventes.totaux',
   'ventes.facture',
   'ventes.choix',

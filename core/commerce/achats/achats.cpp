@@ -4,6 +4,7 @@
 
 #include "core/comptes/finances/finances.hpp"
 #include "core/comptes/stocks/mouvements.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/contexte.hpp"
 #include "core/registre/registre_metier.hpp"
@@ -205,6 +206,61 @@ std::string notice(Store& store, const json::object& achat, bool) {
   return n;
 }
 
+// The batch a fingerling purchase stocked leaves the figures, closed as cancelled; refused once
+// anything was recorded on it.
+void annulerLot(Store& store, const json::object& achat, const Annulation& a, std::vector<Ecriture>& commit) {
+  const auto ctx = contexteProduction(store);
+  const std::string code(texteChamp(achat, "code"));
+  const json::object* lot = ctx->lot(texteChamp(achat, "lotId"));
+  if (!lot) throw Refus("Annulation refusée : le lot créé par l’achat " + code + " n’existe plus.");
+  const std::string_view id = texteChamp(*lot, "id");
+  const std::size_t echantillons = ctx->echantillonnagesDuLot(id).size(), rations = ctx->distributionsDuLot(id).size(),
+                    soins = ctx->santeDuLot(id).size(), recoltes = ctx->recoltesDuLot(id).size(),
+                    ventes = ctx->ventesDuLot(id).size();
+  if (echantillons + rations + soins + recoltes + ventes > 0) {
+    auto n = [](std::size_t x) { return std::to_string(x); };
+    throw Refus("Annulation refusée : le lot " + std::string(texteChamp(*lot, "code")) + " a déjà " + n(echantillons) +
+                " échantillonnage(s), " + n(rations) + " ration(s), " + n(soins) + " soin(s), " + n(recoltes) +
+                " récolte(s) et " + n(ventes) + " vente(s).");
+  }
+  json::object ferme = *lot;
+  ferme["statut"] = "Annulé";
+  ferme["dateFin"] = a.date;
+  ferme["annulation"] = json::object{{"date", a.date}, {"motif", a.motif}, {"horodatage", a.horodatage}};
+  const std::string_view observations = texteChamp(*lot, "observations");
+  ferme["observations"] = std::string(observations) + (observations.empty() ? "" : " · ") + "Annulation : achat " +
+                          code + " annulé (" + a.motif + ")";
+  ferme["updatedAt"] = a.horodatage;
+  commit.push_back(Ecriture::remplacer(std::string(cle("lots")), std::string(id), std::move(ferme)));
+}
+
+// Feed or health products go back out of the article they came into, while it still holds them.
+void sortirDuStock(Store& store, const json::object& achat, const Annulation& a, std::vector<Ecriture>& commit) {
+  const std::string code(texteChamp(achat, "code"));
+  const Lignes articles = store.lireTable(cle("stocks"));
+  const json::object* article = ficheParId(*articles, texteChamp(achat, "stockId"));
+  if (!article) throw Refus("Annulation refusée : l’article entré par l’achat " + code + " n’est plus dans Stocks.");
+  const double q = nombreChamp(achat, "quantite");
+  const std::optional<double> reste = stocks::quantiteStockee(*article);
+  const std::string unite(texteChamp(*article, "unite"));
+  if (!reste || *reste < q)
+    throw Refus("Annulation refusée : le stock " + std::string(texteChamp(*article, "code")) +
+                " ne contient plus ce que l’achat " + code + " a fait entrer (" + afficherNombre(q) + " " + unite +
+                " entrés, " + (reste ? afficherNombre(*reste) : std::string("?")) + " " + unite + " en stock).");
+  stocks::mouvementStock(store, commit, *article,
+                         {.type = "Sortie", .quantite = q, .motif = "Annulation " + code + " · " + a.motif,
+                          .horodatage = a.horodatage});
+}
+
+std::string annulerAchat(Store& store, const json::object& achat, const Annulation& a, std::vector<Ecriture>& commit) {
+  const std::string code(texteChamp(achat, "code"));
+  if (!texteChamp(achat, "lotId").empty()) annulerLot(store, achat, a, commit);
+  else if (!texteChamp(achat, "stockId").empty()) sortirDuStock(store, achat, a, commit);
+  const json::object inverse =
+      finances::ecritureInverse(store, commit, texteChamp(achat, "financeId"), achat, "l’achat " + code, a);
+  return "Achat " + code + " annulé · écriture " + std::string(texteChamp(inverse, "code"));
+}
+
 }  // namespace
 
 void enregistrerCommandes(Registre& registre) {
@@ -225,6 +281,11 @@ void enregistrerCommandes(Registre& registre) {
   r.controler = controler;
   r.creationLiee = creationLiee;
   r.noticeEnregistrement = notice;
+  r.actions.push_back(actionAnnulation(
+      "achats", {.introuvable = "Achat introuvable.",
+                 .designation = [](const json::object& a) { return "l’achat " + std::string(texteChamp(a, "code")); },
+                 .feminin = false,
+                 .inverser = annulerAchat}));
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
 }

@@ -6,6 +6,7 @@
 #include "core/comptes/stocks/mouvements.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/contexte.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -46,6 +47,8 @@ json::object vue(Store& store) {
                                   {"montant", afficherNombre(a.if_contains("montant"), 0) + " FCFA"},
                                   {"modePaiement", texteChamp(a, "modePaiement")},
                                   {"liens", liens},
+                                  {"annulee", estAnnulee(a)},
+                                  {"annulation", texteAnnulation(a)},
                                   {"recherche", texteRecherche(a, {"code", "fournisseur", "nature", "libelle"})}});
   }
 

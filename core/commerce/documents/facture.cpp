@@ -84,13 +84,14 @@ Document facture(Store& store, std::string_view venteId) {
   const bool vivants = texteChamp(vente, "nature") == "Poissons vivants";
   const std::string lot = libelleLot(store, vente);
 
-  std::string h = debutDocument(echapperHtml("Facture " + code), styleFacture, true);
+  std::string h = debutDocument(echapperHtml("Facture " + code), std::string(styleFacture) + std::string(styleAnnulation), true);
   h += "<body><div class=\"sheet\"><header class=\"header\"><div><div class=\"brand\">" +
        echapperHtml(nomOrganisation(store)) + "</div>";
   for (const std::string& ligne : identiteOrganisation(store)) h += "<div class=\"identity\">" + ligne + "</div>";
   h += "<div class=\"sub\">Document commercial établi hors connexion</div></div>"
        "<div class=\"document-title\"><h1>FACTURE</h1><strong>" +
        echapperHtml(code) + "</strong><div class=\"date\">" + echapperHtml(jour) + "</div></div></header>";
+  h += bandeauAnnulation(vente, "ANNULÉE");
   h += "<section class=\"meta-grid\"><div class=\"meta-card\"><div class=\"caption\">Client</div>"
        "<div class=\"client-name\">" +
        echapperHtml(texte(vente, "client")) +

@@ -3,10 +3,21 @@
 #include "core/commerce/documents/documents.hpp"
 
 #include "core/registre/vue_registre.hpp"
+#include "core/commerce/documents/documents.hpp"
 #include "core/store/cles.hpp"
+#include "core/store/dates.hpp"
 #include "core/store/nombres.hpp"
 
 namespace kemora::documents {
+
+std::string bandeauAnnulation(const json::object& fiche, std::string_view mot) {
+  const json::value* a = fiche.if_contains("annulation");
+  if (!a || !a->is_object()) return {};
+  std::string h = "<div class=\"annulation\"><strong>" + std::string(mot) + "</strong>";
+  if (const std::string date = texte(a->get_object(), "date"); !date.empty())
+    h += "le " + echapperHtml(afficherDate(date)) + " · ";
+  return h + "Motif : " + echapperHtml(texte(a->get_object(), "motif")) + "</div>";
+}
 
 std::string nomOrganisation(Store& store) {
   const json::object structure = store.lireObjet(cle("structure"));

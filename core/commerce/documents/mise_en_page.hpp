@@ -24,6 +24,12 @@ std::string montantFcfa(const json::value* valeur);
 std::string nombreFrancais(const json::value* valeur);
 // A stored text (or number) as text; anything else empty.
 std::string texte(const json::object& fiche, std::string_view champ);
+// The red band of a cancelled sale or receipt: "ANNULÉE" (or "ANNULÉ"), the date and the reason,
+// escaped; empty for a record that is not cancelled. Its style rule is styleAnnulation.
+std::string bandeauAnnulation(const json::object& fiche, std::string_view mot);
+inline constexpr std::string_view styleAnnulation =
+    ".annulation{margin:12px 0;padding:8px 12px;border:2px solid #b42318;color:#b42318;font-weight:700}"
+    ".annulation strong{font-size:18px;letter-spacing:1px;margin-right:8px}";
 // "<!doctype html>" (the host's accepted beginning), charset, a policy that allows no script,
 // no image and no request (only the inline style), the title and the style.
 std::string debutDocument(std::string_view titreEchappe, std::string_view style, bool fenetreMobile);

@@ -50,17 +50,18 @@ Document recu(Store& store, std::string_view encaissementId) {
   double encaisse = 0;
   for (std::size_t i = 0; i < recus->size(); ++i) {
     const json::object& r = (*recus)[i].get_object();
-    if (i != position && (!ventes::encaissementValide(r) || texteChamp(r, "venteId") != texteChamp(*vente, "id"))) continue;
+    if (i != position && (!ventes::encaissementCompte(r) || texteChamp(r, "venteId") != texteChamp(*vente, "id"))) continue;
     const std::string_view t = texteChamp(r, "createdAt");
     if (i == position || t < moment || (t == moment && i > position)) encaisse += nombreChamp(r, "montant");
   }
   const double solde = std::max(0.0, nombreChamp(*vente, "total") - encaisse);
 
   const std::string code = texte(paiement, "code");
-  std::string h = debutDocument(echapperHtml(code), styleRecu, false);
+  std::string h = debutDocument(echapperHtml(code), std::string(styleRecu) + std::string(styleAnnulation), false);
   h += "<body><header><strong>" + echapperHtml(nomOrganisation(store)) + "</strong>";
   for (const std::string& ligne : identiteOrganisation(store)) h += "<div class=\"identity\">" + ligne + "</div>";
-  h += "<h1>REÇU D’ENCAISSEMENT</h1><div>" + echapperHtml(code) + "</div></header><table>";
+  h += "<h1>REÇU D’ENCAISSEMENT</h1><div>" + echapperHtml(code) + "</div></header>" +
+       bandeauAnnulation(paiement, "ANNULÉ") + "<table>";
   ligne(h, "Facture liée", texte(*vente, "code"));
   ligne(h, "Client", texte(*vente, "client"));
   ligne(h, "Objet",

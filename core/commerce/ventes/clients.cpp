@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "core/registre/annulation.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
@@ -43,7 +44,8 @@ std::string_view ouTiret(std::string_view t) { return t.empty() ? std::string_vi
 json::object vueClients(Store& store) {
   const Lignes clients = store.lireTable(cle("clients"));
   std::unordered_map<std::string, std::size_t> ventesParNom;
-  for (const auto& v : *store.lireTable(cle("ventes"))) ++ventesParNom[minusculesFr(texteChamp(v.get_object(), "client"))];
+  for (const auto& v : *store.lireTable(cle("ventes")))
+    if (!estAnnulee(v.get_object())) ++ventesParNom[minusculesFr(texteChamp(v.get_object(), "client"))];
   json::array lignes;
   for (const auto& v : *clients) {
     const json::object& c = v.get_object();

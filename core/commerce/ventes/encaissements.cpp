@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/comptes/finances/finances.hpp"
 #include "core/commerce/ventes/fiscalite.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/commerce/ventes/ventes.hpp"
 #include "core/registre/arguments.hpp"
 #include "core/registre/prealables.hpp"
@@ -46,10 +48,12 @@ json::value encaisser(Noyau& n, const json::object& args) {
   const Lignes ventes = store.lireTable(cle("ventes"));
   const json::object* vente = ficheParId(*ventes, venteId);
   if (!vente) throw Refus("Vente liée introuvable");
+  if (estAnnulee(*vente)) throw Refus("Vente annulée : aucun encaissement possible");
 
   double recu = 0;
   for (const auto& v : *recus.lignes)
-    if (texteChamp(v.get_object(), "venteId") == venteId) recu += nombreSouple(v.get_object().if_contains("montant"));
+    if (texteChamp(v.get_object(), "venteId") == venteId && !estAnnulee(v.get_object()))
+      recu += nombreSouple(v.get_object().if_contains("montant"));
   const double total = nombreSouple(vente->if_contains("total"));
   const double reste = total - recu;
   const Saisie s(args);
@@ -102,7 +106,43 @@ json::value encaisser(Noyau& n, const json::object& args) {
   return json::object{{"ok", true}, {"notice", code + " confirmé · " + afficherNombre(*montant, 0) + " FCFA"}};
 }
 
+std::string annulerEncaissement(Store& store, const json::object& recu, const Annulation& a,
+                                std::vector<Ecriture>& commit) {
+  const std::string code(texteChamp(recu, "code"));
+  const json::object inverse =
+      finances::ecritureInverse(store, commit, texteChamp(recu, "financeId"), recu, "l’encaissement " + code, a);
+  return "Encaissement " + code + " annulé · écriture " + std::string(texteChamp(inverse, "code"));
+}
+
+const RegleAnnulation regleEncaissement{
+    .introuvable = "Encaissement introuvable.",
+    .designation = [](const json::object& e) { return "l’encaissement " + std::string(texteChamp(e, "code")); },
+    .feminin = false,
+    .inverser = annulerEncaissement};
+
+json::value annuler(Noyau& n, const json::object& args) {
+  Store& store = n.store;
+  if (store.estEndommagee(cle("encaissements"))) throw Refus(noticeRegistreIllisible(cle("encaissements")));
+  const Lignes recus = store.lireTableEntiere(cle("encaissements"));
+  const json::object* recu = nullptr;
+  for (const auto& v : *recus)
+    if (const auto* o = v.if_object(); o && !texteArgument(args, "id").empty() && texteChamp(*o, "id") == texteArgument(args, "id"))
+      recu = o;
+  if (!recu) throw Refus(regleEncaissement.introuvable);
+  std::vector<Ecriture> commit;
+  std::string notice;
+  try {
+    notice = annulerFiche(store, "encaissements", *recu, args, regleEncaissement, commit);
+  } catch (const RefusFormulaire& refus) {
+    return json::object{{"ok", false}, {"notice", refus.what()}, {"champ", refus.champ()}};
+  }
+  store.enregistrer(std::move(commit), regleEncaissement.echecEcriture);
+  return json::object{{"ok", true}, {"notice", std::move(notice)}};
+}
+
 }  // namespace
+
+bool encaissementCompte(const json::object& e) { return encaissementValide(e) && !estAnnulee(e); }
 
 bool encaissementValide(const json::object& e) {
   const json::value* m = e.if_contains("montant");
@@ -140,6 +180,7 @@ std::optional<std::string> reprendreJournalEncaissement(Store& store) {
 
 void enregistrerCommandesEncaissements(Registre& registre) {
   registre.ajouter("ventes.encaisser", encaisser);
+  registre.ajouter("ventes.annulerEncaissement", annuler);
   // Every reading of the receipts or the ledger (pages, alerts, reports, documents) sees the
   // payment an interrupted write left in the journal; one that cannot be replayed stays for
   // the start, which says why, and for the payment, which is refused.

@@ -18,10 +18,12 @@ bool encaissementValide(const json::object& e);
 // commit. Answers the stop text when it cannot be replayed (the journal then stays).
 std::optional<std::string> reprendreJournalEncaissement(Store& store);
 
-// The receipts a sale's payment state counts: objects with text ids and a whole amount above 0.
-bool encaissementValide(const boost::json::object& e);
+// A valid receipt that is not cancelled: what received, remaining and the unpaid alert count.
+bool encaissementCompte(const boost::json::object& e);
 
 // "ventes.encaisser" {venteId, montant, date, mode, page?}; the journal replayed before every command.
+// "ventes.annulerEncaissement" {id, motif}: the receipt marked cancelled with the income it booked
+// offset in the ledger, in one commit.
 void enregistrerCommandesEncaissements(Registre& registre);
 
 }  // namespace kemora::ventes

@@ -9,6 +9,7 @@
 #include "core/production/figures/contexte.hpp"
 #include "core/production/figures/delai_attente.hpp"
 #include "core/production/figures/etat_lot.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/registre/vue_registre.hpp"
@@ -134,6 +135,37 @@ std::string notice(Store& store, const json::object& vente, bool) {
          " poisson(s) sorti(s) du lot " + std::string(lot ? texteChamp(*lot, "code") : std::string_view());
 }
 
+// A sale is cancelled once no receipt counts against it: a product goes back into its article,
+// live fish back into their batch (its figures no longer count the sale). No ledger entry: a sale
+// books none.
+std::string annulerVente(Store& store, const json::object& vente, const Annulation& a, std::vector<Ecriture>& commit) {
+  const std::string code(texteChamp(vente, "code"));
+  const TableControlee recus = store.lireTableControlee(cle("encaissements"));
+  if (recus.erreur) throw Refus(noticeRegistreIllisible(cle("encaissements")));
+  std::string codes;
+  for (const auto& v : *recus.lignes) {
+    const json::object& e = v.get_object();
+    if (texteChamp(e, "venteId") != texteChamp(vente, "id") || !encaissementCompte(e)) continue;
+    codes += (codes.empty() ? "" : ", ") + std::string(texteChamp(e, "code"));
+  }
+  if (!codes.empty())
+    throw Refus("Annulation refusée : la vente " + code + " a des encaissements (" + codes +
+                "). Annulez d’abord ces encaissements.");
+  if (natureDe(vente) == "Produit") {
+    const Lignes articles = store.lireTable(cle("stocks"));
+    const json::object* article = ficheParId(*articles, texteChamp(vente, "stockId"));
+    if (!article) throw Refus("Annulation refusée : l’article vendu par " + code + " n’est plus dans Stocks.");
+    stocks::mouvementStock(store, commit, *article,
+                           {.type = "Entrée", .quantite = nombreChamp(vente, "quantite"),
+                            .motif = "Annulation " + code + " · " + a.motif, .horodatage = a.horodatage});
+    return "Vente " + code + " annulée · quantité remise en stock";
+  }
+  const auto ctx = contexteProduction(store);
+  const json::object* lot = ctx->lot(texteChamp(vente, "lotId"));
+  return "Vente " + code + " annulée · " + entier(nombreChamp(vente, "quantite")) + " poisson(s) remis dans le lot " +
+         std::string(lot ? texteChamp(*lot, "code") : std::string_view());
+}
+
 }  // namespace
 
 std::string jourDuDelaiDAttente(const Horloge& horloge) { return std::min(dateDuJour(horloge), dateDuJourUtc(horloge)); }
@@ -180,6 +212,10 @@ void enregistrerCommandes(Registre& registre) {
   r.pagination.tris = {"code"};
   r.controler = controler;
   r.ecrituresLiees = sortieDeStock;
+  r.actions.push_back(actionAnnulation(
+      "ventes", {.introuvable = "Vente introuvable.",
+                 .designation = [](const json::object& v) { return "la vente " + std::string(texteChamp(v, "code")); },
+                 .inverser = annulerVente}));
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
   enregistrerCommandesClients(registre);

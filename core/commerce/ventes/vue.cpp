@@ -11,6 +11,7 @@
 #include "core/production/figures/contexte.hpp"
 #include "core/production/figures/delai_attente.hpp"
 #include "core/production/figures/etat_lot.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/pagination.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
@@ -83,7 +84,9 @@ json::object fenetreRecus(Store& store, std::size_t debut) {
                                    {"date", afficherDate(texteChamp(e, "date"))},
                                    {"montant", fcfa(e.at("montant").to_number<double>())},
                                    {"mode", texteChamp(e, "mode")},
-                                   {"venteExiste", ventesIds.contains(texteChamp(e, "venteId"))}});
+                                   {"venteExiste", ventesIds.contains(texteChamp(e, "venteId"))},
+                                   {"annulee", estAnnulee(e)},
+                                   {"annulation", texteAnnulation(e)}});
   }
   return json::object{{"encaissements", std::move(fenetre)}, {"encaissementsTotal", total}};
 }
@@ -122,29 +125,35 @@ json::object vue(Store& store) {
   std::unordered_map<std::string_view, double> recus;
   for (const auto& v : *encaissements) {
     const json::object& e = v.get_object();
-    if (encaissementValide(e)) recus[texteChamp(e, "venteId")] += e.at("montant").to_number<double>();
+    if (encaissementCompte(e)) recus[texteChamp(e, "venteId")] += e.at("montant").to_number<double>();
   }
 
   json::array lignes;
   double chiffre = 0, vivants = 0;
+  std::size_t validees = 0;
   for (const auto& v : *ventes) {
     const json::object& s = v.get_object();
     const std::string_view id = texteChamp(s, "id");
     const double total = nombreSouple(s.if_contains("total"));
     const auto r = recus.find(id);
     const double recu = r == recus.end() ? 0 : r->second;
-    chiffre += total;
+    // A cancelled sale stays listed, struck through, and counts in no figure.
+    const bool annulee = estAnnulee(s);
+    if (!annulee) {
+      chiffre += total;
+      ++validees;
+    }
     const bool vivant = natureDe(s) == "Poissons vivants";
     std::string lotTexte;
     if (vivant) {
-      vivants += nombreSouple(s.if_contains("quantite"));
+      if (!annulee) vivants += nombreSouple(s.if_contains("quantite"));
       if (const json::object* lot = ctx->lot(texteChamp(s, "lotId"))) {
         lotTexte = "Lot " + std::string(texteChamp(*lot, "code")) + " · " + std::string(texteChamp(*lot, "nom"));
         if (const std::string_view souche = texteChamp(*lot, "souche"); !souche.empty())
           lotTexte += " · " + std::string(souche);
       }
     }
-    const std::string etat = recu <= 0 ? "À confirmer" : recu >= total ? "Soldée" : "Partiellement payée";
+    const std::string etat = annulee ? "Annulée" : recu <= 0 ? "À confirmer" : recu >= total ? "Soldée" : "Partiellement payée";
     lignes.push_back(json::object{
         {"id", id},
         {"code", texteChamp(s, "code")},
@@ -160,23 +169,30 @@ json::object vue(Store& store) {
         {"recuMontant", recu},
         {"reste", "Reste : " + fcfa(std::max(0.0, total - recu))},
         {"etat", etat},
-        {"encaissable", recu < total},
+        {"encaissable", !annulee && recu < total},
+        {"annulee", annulee},
+        {"annulation", texteAnnulation(s)},
         {"statut", etat},
         {"recherche", texteRecherche(s, {"code", "client", "produit", "stockCode"})},
     });
   }
 
   double achats = 0;
+  std::size_t nombreAchats = 0;
   const Lignes tableAchats = store.lireTable(cle("achats"));
-  for (const auto& v : *tableAchats) achats += nombreSouple(v.get_object().if_contains("montant"));
+  for (const auto& v : *tableAchats)
+    if (!estAnnulee(v.get_object())) {
+      achats += nombreSouple(v.get_object().if_contains("montant"));
+      ++nombreAchats;
+    }
 
   json::object page{
       {"lignes", std::move(lignes)},
       {"cartes",
-       json::array{carteStat("Ventes", afficherCompte(ventes->size()), "opérations validées"),
+       json::array{carteStat("Ventes", afficherCompte(validees), "opérations validées"),
                    carteStat("Chiffre d'affaires", fcfa(chiffre), "montant des ventes, non encaissé automatiquement"),
                    carteStat("Poissons vivants vendus", afficherNombre(vivants, 0), "alevins et poissons sortis des lots"),
-                   carteStat("Achats", fcfa(achats), afficherCompte(tableAchats->size()) + " achat(s) · dépenses liées")}},
+                   carteStat("Achats", fcfa(achats), afficherCompte(nombreAchats) + " achat(s) · dépenses liées")}},
       {"aujourdhuiUtc", dateDuJourUtc(store.horloge())},
   };
   for (auto& [nom, valeur] : fenetreRecus(store, 0)) page[nom] = std::move(valeur);

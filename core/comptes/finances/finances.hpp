@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/registre/annulation.hpp"
 #include "core/registre/registre.hpp"
 #include "core/store/store.hpp"
 
@@ -40,6 +41,18 @@ std::string categorieDAchat(std::string_view nature);
 // memory there) gets its purchase's category back; any other text of the register that is not
 // UTF-8 is replaced (U+FFFD); one commit. Answers the lines of the start notice (none: nothing to do).
 std::vector<std::string> reparerCategoriesDesAchats(Store& store);
+
+// The protected entry that offsets an entry of a cancelled record: opposite type, same category,
+// amount and payment mode, dated the day of the cancellation, "Annulation de {quoi} · {motif}";
+// it names the cancelled record (annuleId, annuleCode) and the entry it offsets (ecritureAnnuleeId).
+// Refused when the entry is gone from the ledger. Added to the caller's commit; answers the entry.
+boost::json::object ecritureInverse(Store& store, std::vector<Ecriture>& commit, std::string_view financeId,
+                                    const boost::json::object& annulee, std::string_view quoi,
+                                    const Annulation& annulation);
+// The ids of the entries offset by a cancellation: neither they nor their offsets count in the totals.
+std::unordered_set<std::string> ecrituresAnnulees(const boost::json::array& grandLivre);
+// An entry the totals leave out: offset by a cancellation, or the offset itself.
+bool horsTotaux(const boost::json::object& entree, const std::unordered_set<std::string>& annulees);
 
 // A new entry's fields: an expense of today (UTC calendar date), category "Aliment", cash.
 boost::json::object nouveau(Store& store);

@@ -1,5 +1,7 @@
 // The finances page: entries newest first with their direction and origin, the four cards
 // over the whole ledger, the dialog's defaults and choices.
+#include <unordered_map>
+
 #include "core/comptes/finances/finances.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
@@ -16,6 +18,11 @@ std::string fcfa(double montant) { return afficherNombre(montant) + " FCFA"; }
 json::object vue(Store& store) {
   const Lignes table = store.lireTable(cle("finances"));
   const std::unordered_set<std::string> nommees = entreesDesEncaissements(store);
+  // The entries offset by a cancellation, with the code of their offset.
+  std::unordered_map<std::string_view, std::string_view> contreparties;
+  for (const auto& v : *table)
+    if (const std::string_view id = texteChamp(v.get_object(), "ecritureAnnuleeId"); !id.empty())
+      contreparties.emplace(id, texteChamp(v.get_object(), "code"));
   json::array lignes;
   double recettes = 0, depenses = 0;
   std::size_t protegees = 0;
@@ -24,8 +31,13 @@ json::object vue(Store& store) {
     const std::string_view type = texteChamp(e, "type");
     const double montant = nombreSouple(e.if_contains("montant"));
     const bool recette = type == "Recette";
-    if (recette) recettes += montant;
-    else if (type == "Dépense") depenses += montant;
+    const auto contrepartie = contreparties.find(texteChamp(e, "id"));
+    const bool annulee = contrepartie != contreparties.end();
+    // An entry offset by a cancellation and its offset leave the totals, as if never entered.
+    if (!annulee && texteChamp(e, "ecritureAnnuleeId").empty()) {
+      if (recette) recettes += montant;
+      else if (type == "Dépense") depenses += montant;
+    }
     const bool protegee = estProtegee(e, nommees);
     protegees += protegee;
     const std::string_view origine = texteChamp(e, "origine"), observations = texteChamp(e, "observations");
@@ -39,14 +51,16 @@ json::object vue(Store& store) {
         {"dateOperation", texteChamp(e, "dateOperation")},
         {"libelle", texteChamp(e, "libelle")},
         {"sens", recette ? "↗" : "↘"},
-        {"detail", !origine.empty()        ? "🔒 " + std::string(origine)
-                   : !observations.empty() ? std::string(observations)
-                                           : std::string("Sans observation")},
+        {"detail", (!origine.empty()        ? "🔒 " + std::string(origine)
+                    : !observations.empty() ? std::string(observations)
+                                            : std::string("Sans observation")) +
+                       (annulee ? " · annulée, contrepartie " + std::string(contrepartie->second) : std::string())},
         {"categorie", texteChamp(e, "categorie")},
         {"montant", montant},
         {"montantTexte", fcfa(montant)},
         {"paiement", texteChamp(e, "modePaiement")},
         {"protegee", protegee},
+        {"annulee", annulee},
         {"statut", type},
         {"recherche", texteRecherche(e, {"code", "type", "dateOperation", "libelle", "categorie", "modePaiement",
                                          "observations", "origine"})},

@@ -5,6 +5,7 @@
 #include "core/commerce/ventes/encaissements.hpp"
 #include "core/oversight/alertes/regles.hpp"
 #include "core/production/figures/alimentation.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/dates.hpp"
@@ -39,7 +40,7 @@ void regleAutonomie(const Donnees& d, std::vector<Alerte>& a) {
   const std::string debut = ajouterJours(d.jour, -(joursAutonomie - 1));
   std::unordered_map<std::string_view, Fiches> rations;
   for (const auto& v : *d.ctx->tables().distributions)
-    if (const auto* r = v.if_object(); r && texteChamp(*r, "date") >= debut)
+    if (const auto* r = v.if_object(); r && texteChamp(*r, "date") >= debut && !estAnnulee(*r))
       rations[texteChamp(*r, "stockId")].push_back(r);
   for (const auto& v : *d.stocks) {
     const json::object* ligne = v.if_object();
@@ -88,14 +89,14 @@ void regleImpayes(const Donnees& d, std::vector<Alerte>& a) {
   // Receipts counted as the sales page counts them, so both agree on what a sale still owes.
   std::unordered_map<std::string_view, double> recus;
   for (const auto& v : *d.encaissements)
-    if (const auto* e = v.if_object(); e && ventes::encaissementValide(*e))
+    if (const auto* e = v.if_object(); e && ventes::encaissementCompte(*e))
       recus[texteChamp(*e, "venteId")] += e->at("montant").to_number<double>();
   const std::string limite = ajouterJours(d.jour, -30);
   std::size_t n = 0;
   std::string detail;
   for (const auto& v : *d.ctx->tables().ventes) {
     const json::object* vente = v.if_object();
-    if (!vente) continue;
+    if (!vente || estAnnulee(*vente)) continue;
     const std::string_view date = texteChamp(*vente, "date");
     if (date.empty() || date >= limite) continue;
     const auto it = recus.find(texteChamp(*vente, "id"));

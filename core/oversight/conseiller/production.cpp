@@ -4,6 +4,7 @@
 #include "core/oversight/alertes/alertes.hpp"
 #include "core/oversight/conseiller/conseiller.hpp"
 #include "core/production/figures/figures.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -47,6 +48,7 @@ void lots(const ContexteProduction& ctx, std::vector<Conseil>& liste) {
   std::size_t nGmq = 0, nIc = 0;
   for (const auto& v : ctx.lots()) {
     const json::object& lot = v.get_object();
+    if (estAnnulee(lot)) continue;  // cancelled with its purchase: never held fish
     const EtatLot etat = etatDuLot(ctx, lot);
     if (memeStatut(texteChamp(lot, "statut"), "En cours"))
       if (const auto g = croissanceDuLot(ctx, lot).gmqRecent) gmq += *g, ++nGmq;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/comptes/finances/finances.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/etat_lot.hpp"
 #include "core/registre/statuts.hpp"
@@ -79,7 +80,9 @@ ChiffresRapports calculerChiffres(const SourcesRapports& s, std::string_view ann
   });
   c.produitsEnStock = produits.size();
 
+  const std::unordered_set<std::string> annulees = finances::ecrituresAnnulees(*s.finances);
   pourChaqueFiche(*s.finances, [&](const boost::json::object& e) {
+    if (finances::horsTotaux(e, annulees)) return;
     const auto type = texteChamp(e, "type");
     if (memeStatut(type, "Recette")) c.recettes += nombreChamp(e, "montant");
     else if (memeStatut(type, "Dépense")) c.depenses += nombreChamp(e, "montant");

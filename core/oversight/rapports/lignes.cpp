@@ -1,11 +1,16 @@
 // Each report's columns and the cells of one record; look-ups go through id maps built once.
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "core/comptes/finances/finances.hpp"
+#include "core/commerce/ventes/encaissements.hpp"
 
 #include "core/oversight/rapports/catalogue.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/etat_lot.hpp"
 #include "core/production/recoltes/recoltes.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
@@ -229,11 +234,16 @@ Tableau stocks(const SourcesRapports& s) {
   return t;
 }
 
-Tableau ventes(const SourcesRapports& s, Format x) {
-  Tableau t{{"Facture", "Date", "Client", "Objet", "Quantité", "Total TTC (FCFA)", "Encaissé (FCFA)"}, {}};
+// "Annulée" for a record cancelled with a trail, "Validée" otherwise.
+Cellule statutAnnulation(const Objet& f) { return texte(estAnnulee(f) ? "Annulée" : "Validée"); }
+
+Tableau rapportVentes(const SourcesRapports& s, Format x) {
+  Tableau t{{"Facture", "Date", "Client", "Objet", "Quantité", "Total TTC (FCFA)", "Encaissé (FCFA)", "Statut"}, {}};
   if (x.csv()) t.colonnes.insert(t.colonnes.begin() + 5, "Unité");
   std::unordered_map<std::string_view, double> encaisse;
-  pourChaqueFiche(*s.encaissements, [&](const Objet& e) { encaisse[texteChamp(e, "venteId")] += nombreChamp(e, "montant"); });
+  pourChaqueFiche(*s.encaissements, [&](const Objet& e) {
+    if (ventes::encaissementCompte(e)) encaisse[texteChamp(e, "venteId")] += nombreChamp(e, "montant");
+  });
   pourChaqueFiche(*s.production->tables().ventes, [&](const Objet& f) {
     const std::string_view id = texteChamp(f, "id");
     const auto it = id.empty() ? encaisse.end() : encaisse.find(id);
@@ -241,25 +251,31 @@ Tableau ventes(const SourcesRapports& s, Format x) {
     ajouterQuantite(l, f, x);
     l.push_back(lu(f, "total"));
     l.push_back(Cellule::de(it != encaisse.end() ? it->second : 0.0));
+    l.push_back(statutAnnulation(f));
     t.lignes.push_back(std::move(l));
   });
   return t;
 }
 
 Tableau achats(const SourcesRapports& s, Format x) {
-  Tableau t{{"Code", "Date", "Fournisseur", "Nature", "Objet", "Montant (FCFA)", "Écriture"}, {}};
+  Tableau t{{"Code", "Date", "Fournisseur", "Nature", "Objet", "Montant (FCFA)", "Écriture", "Statut"}, {}};
   pourChaqueFiche(*s.achats, [&](const Objet& f) {
     t.lignes.push_back({lu(f, "code"), x.date(f, "date"), lu(f, "fournisseur"), lu(f, "nature"), lu(f, "libelle"),
-                        lu(f, "montant"), lu(f, "financeCode")});
+                        lu(f, "montant"), lu(f, "financeCode"), statutAnnulation(f)});
   });
   return t;
 }
 
-Tableau finances(const SourcesRapports& s, Format x) {
-  Tableau t{{"Code", "Date", "Type", "Libellé", "Catégorie", x.titre("Montant", "FCFA"), "Paiement"}, {}};
+Tableau rapportFinances(const SourcesRapports& s, Format x) {
+  Tableau t{{"Code", "Date", "Type", "Libellé", "Catégorie", x.titre("Montant", "FCFA"), "Paiement", "Statut"}, {}};
+  const std::unordered_set<std::string> annulees = finances::ecrituresAnnulees(*s.finances);
   pourChaqueFiche(*s.finances, [&](const Objet& f) {
+    // An entry offset by a cancellation is "Annulée"; its offset names what it cancels.
+    const std::string statut = annulees.contains(std::string(texteChamp(f, "id"))) ? "Annulée"
+                               : texteChamp(f, "ecritureAnnuleeId").empty()        ? "Validée"
+                                                                                   : "Annulation";
     t.lignes.push_back({lu(f, "code"), x.date(f, "dateOperation"), lu(f, "type"), lu(f, "libelle"), lu(f, "categorie"),
-                        x.mesure(nombreChamp(f, "montant"), 2, "FCFA"), lu(f, "modePaiement")});
+                        x.mesure(nombreChamp(f, "montant"), 2, "FCFA"), lu(f, "modePaiement"), texte(statut)});
   });
   return t;
 }
@@ -324,9 +340,9 @@ Tableau tableauRapport(std::size_t rang, const SourcesRapports& s, const Chiffre
     case 8: return eau(s, r, x);
     case 9: return tableRecoltes(s, r, x);
     case 10: return stocks(s);
-    case 11: return ventes(s, x);
+    case 11: return rapportVentes(s, x);
     case 12: return achats(s, x);
-    case 13: return finances(s, x);
+    case 13: return rapportFinances(s, x);
     default: return {};
   }
 }

@@ -5,8 +5,10 @@
 #include <unordered_set>
 
 #include "core/oversight/tableau_de_bord/tableau_de_bord.hpp"
+#include "core/comptes/finances/finances.hpp"
 #include "core/production/figures/bassin.hpp"
 #include "core/production/figures/etat_lot.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
@@ -110,7 +112,10 @@ json::array especes(const std::vector<std::pair<const json::object*, EtatLot>>& 
 
 json::array economie(Store& store) {
   double recettes = 0, depenses = 0;
-  for (const auto& v : *store.lireTable(cle("finances"))) {
+  const Lignes grandLivre = store.lireTable(cle("finances"));
+  const std::unordered_set<std::string> annulees = finances::ecrituresAnnulees(*grandLivre);
+  for (const auto& v : *grandLivre) {
+    if (finances::horsTotaux(v.get_object(), annulees)) continue;
     const std::string_view type = texteChamp(v.get_object(), "type");
     if (type == "Recette") recettes += nombreChamp(v.get_object(), "montant");
     else if (type == "Dépense") depenses += nombreChamp(v.get_object(), "montant");
@@ -145,7 +150,7 @@ json::array annuel(const ContexteProduction& ctx, std::string_view jour) {
     }
   double empoissonnes = 0, morts = 0;
   for (const auto& v : ctx.lots())
-    if (delAnnee(texteChamp(v.get_object(), "dateEmpoissonnement"), annee))
+    if (delAnnee(texteChamp(v.get_object(), "dateEmpoissonnement"), annee) && !estAnnulee(v.get_object()))
       empoissonnes += nombreChamp(v.get_object(), "nombreInitial");
   for (const auto& v : *ctx.tables().sante)
     if (memeStatut(texteChamp(v.get_object(), "statut"), "Réalisé") && delAnnee(texteChamp(v.get_object(), "date"), annee))

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/oversight/tableau_de_bord/tableau_de_bord.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/statuts.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/dates.hpp"
@@ -58,7 +59,8 @@ json::array mouvementsDesLots(const ContexteProduction& ctx) {
   std::vector<Evenement> tous;
   std::size_t rang = 0;
   for (const auto& v : ctx.lots())
-    tous.push_back({texteChamp(v.get_object(), "dateEmpoissonnement"), rang++, &v.get_object(), 0});
+    if (!estAnnulee(v.get_object()))  // a batch cancelled with its purchase was never stocked
+      tous.push_back({texteChamp(v.get_object(), "dateEmpoissonnement"), rang++, &v.get_object(), 0});
   for (const auto& v : *ctx.tables().production)
     if (const auto* r = v.if_object(); r && !texteChamp(*r, "lotId").empty())
       tous.push_back({texteChamp(*r, "dateProduction"), rang++, r, 1});

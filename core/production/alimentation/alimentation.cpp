@@ -4,6 +4,7 @@
 
 #include "core/comptes/stocks/mouvements.hpp"
 #include "core/production/figures/figures.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/registre_metier.hpp"
 #include "core/registre/saisie.hpp"
 #include "core/store/champs.hpp"
@@ -88,6 +89,18 @@ std::string noticeEnregistrement(Store&, const json::object& ration, bool) {
   return "Ration " + std::string(texteChamp(ration, "code")) + " distribuée · sortie de stock enregistrée";
 }
 
+// The feed of a cancelled ration goes back into its article; the batch's figures no longer count it.
+std::string annulerRation(Store& store, const json::object& ration, const Annulation& a, std::vector<Ecriture>& commit) {
+  const std::string code(texteChamp(ration, "code"));
+  const Lignes stocks = store.lireTable(cle("stocks"));
+  const json::object* aliment = article(stocks, texteChamp(ration, "stockId"));
+  if (!aliment) throw Refus("Annulation refusée : l’aliment de la ration " + code + " n’est plus dans Stocks.");
+  stocks::mouvementStock(store, commit, *aliment,
+                         {.type = "Entrée", .quantite = nombreChamp(ration, "quantite"),
+                          .motif = "Annulation " + code + " · " + a.motif, .horodatage = a.horodatage});
+  return "Ration " + code + " annulée · aliment remis en stock";
+}
+
 }  // namespace
 
 void enregistrerCommandes(Registre& registre) {
@@ -112,6 +125,10 @@ void enregistrerCommandes(Registre& registre) {
   r.controler = controler;
   r.ecrituresLiees = ecrituresLiees;
   r.noticeEnregistrement = noticeEnregistrement;
+  r.actions.push_back(actionAnnulation(
+      "distributions", {.introuvable = "Ration introuvable.",
+                        .designation = [](const json::object& d) { return "la ration " + std::string(texteChamp(d, "code")); },
+                        .inverser = annulerRation}));
   r.vue = vue;
   ajouterRegistreMetier(registre, std::move(r));
 }

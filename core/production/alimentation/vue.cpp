@@ -7,6 +7,7 @@
 #include "core/production/alimentation/alimentation.hpp"
 #include "core/production/figures/alimentation.hpp"
 #include "core/production/figures/figures.hpp"
+#include "core/registre/annulation.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
@@ -54,7 +55,8 @@ json::object vue(Store& store) {
   std::size_t n30 = 0;
   for (const json::object* r : rations) {
     const std::string_view date = texteChamp(*r, "date");
-    if (trenteDerniers.contient(date)) {
+    const bool annulee = estAnnulee(*r);
+    if (trenteDerniers.contient(date) && !annulee) {
       kg30 += quantiteEnKg(r->if_contains("quantite"), texteChamp(*r, "unite"));
       ++n30;
     }
@@ -71,13 +73,16 @@ json::object vue(Store& store) {
         {"aliment", std::string(texteChamp(*r, "stockCode")) + " · " + std::string(texteChamp(*r, "aliment"))},
         {"quantite", quantiteUnite(*r)},
         {"observations", observations.empty() ? "—" : observations},
+        {"annulee", annulee},
+        {"annulation", texteAnnulation(*r)},
         {"recherche", texteRecherche(*r, {"code", "date", "stockCode", "aliment", "observations"}, {nomLot})},
     });
   }
 
   // Feeds, stored order, with their autonomy on the local calendar.
   std::unordered_map<std::string_view, Fiches> rationsParArticle;
-  for (const json::object* r : rations) rationsParArticle[texteChamp(*r, "stockId")].push_back(r);
+  for (const json::object* r : rations)
+    if (!estAnnulee(*r)) rationsParArticle[texteChamp(*r, "stockId")].push_back(r);
   const Lignes stocks = store.lireTable(cle("stocks"));
   std::unordered_set<std::string_view> idsAliments;
   json::array aliments, choixAliments;

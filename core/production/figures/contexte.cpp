@@ -1,5 +1,6 @@
 #include "core/production/figures/contexte.hpp"
 
+#include "core/registre/annulation.hpp"
 #include "core/store/champs.hpp"
 #include "core/store/cles.hpp"
 
@@ -17,10 +18,13 @@ bool aUnTexte(const boost::json::object& o, std::string_view cle) {
   return v && v->is_string();
 }
 
+// A cancelled sale or ration is in no batch's group (tables() still holds it): the batch's figures
+// are as if it was never entered.
 template <class Groupes>
 void grouperParLot(const Lignes& table, Groupes& groupes) {
   for (const auto& v : *table)
-    if (const auto* o = v.if_object(); o && aUnTexte(*o, "lotId")) groupes[texteChamp(*o, "lotId")].push_back(o);
+    if (const auto* o = v.if_object(); o && aUnTexte(*o, "lotId") && !estAnnulee(*o))
+      groupes[texteChamp(*o, "lotId")].push_back(o);
 }
 }  // namespace
 
@@ -68,7 +72,8 @@ ContexteProduction::ContexteProduction(TablesProduction tables) : tables_(std::m
 
   for (const auto& v : *tables_.lots) {
     const auto* lot = v.if_object();
-    if (!lot) continue;
+    // A batch cancelled with its purchase never held fish: its pond does not dry after it.
+    if (!lot || estAnnulee(*lot)) continue;
     // A batch goes once into each pond's group, however many times it left that pond.
     auto ajouter = [&](std::string_view bassinId) {
       Fiches& f = lotsDuBassin_[bassinId];

@@ -1,5 +1,6 @@
 // The batches page: one row per batch with its live figures, the four cards, the forms'
 // choices; and the batch sheet. Built from one ContexteProduction: linear in the records.
+#include "core/registre/annulation.hpp"
 #include "core/registre/vue_registre.hpp"
 #include "core/production/figures/figures.hpp"
 #include "core/production/figures/rattachements.hpp"
@@ -54,9 +55,12 @@ json::object vue(Store& store) {
     const EtatLot etat = etatDuLot(ctx, lot);
     const std::string_view statut = texteChamp(lot, "statut");
     const bool actif = memeStatut(statut, "En cours");
-    ++total;
-    initial += std::max(0.0, nombreChamp(lot, "nombreInitial"));
-    morts += etat.morts;
+    // A batch cancelled with its purchase is listed but never held fish: the cards leave it out.
+    if (!estAnnulee(lot)) {
+      ++total;
+      initial += std::max(0.0, nombreChamp(lot, "nombreInitial"));
+      morts += etat.morts;
+    }
     if (actif) {
       ++enCours;
       poissons += etat.effectif;
@@ -163,6 +167,7 @@ json::object feuille(Store& store, std::string_view id) {
     std::string s(statut);
     if (memeStatut(s, "Récolté")) s = "récolté";
     else if (memeStatut(s, "Perdu")) s = "perdu";
+    else if (memeStatut(s, "Annulé")) s = "annulé";
     perspective = "Lot " + s + " le " + afficherDate(fin) + ".";
   } else if (etat.poidsMoyen >= cible) {
     perspective = "✅ Poids visé atteint : le lot peut être récolté.";

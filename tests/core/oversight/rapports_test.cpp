@@ -64,7 +64,7 @@ TEST_F(RapportsTest, csvOctetPourOctet) {
              "\"FIN-0002\";\"\";\"dépense \";\"\";\"\";\"5000,5\";\"\""},
       // No record: the mark and the title line, no line break after it.
       {"achats-pisciculture",
-       bom + "\"Code\";\"Date\";\"Fournisseur\";\"Nature\";\"Objet\";\"Montant (FCFA)\";\"Écriture\""},
+       bom + "\"Code\";\"Date\";\"Fournisseur\";\"Nature\";\"Objet\";\"Montant (FCFA)\";\"Écriture\";\"Statut\""},
       // Fish of the batches in progress (deaths taken off), the year's realised deaths only,
       // harvest value with a non-number price counting 0, the ledger read by its type whatever its case.
       {"rapport-general-pisciculture",

@@ -12,6 +12,8 @@ export interface LigneRation {
   aliment: string;
   quantite: string;
   observations: string;
+  annulee: boolean;
+  annulation: string;
 }
 
 export interface LigneAliment extends ArticleMouvement {

@@ -16,6 +16,8 @@ export interface LigneVente {
   reste: string;
   etat: string;
   encaissable: boolean;
+  annulee: boolean;
+  annulation: string;
   totalMontant: number;
   recuMontant: number;
 }
@@ -29,6 +31,8 @@ export interface Recu {
   montant: string;
   mode: string;
   venteExiste: boolean;
+  annulee: boolean;
+  annulation: string;
 }
 
 export interface ChoixVente {

@@ -25,6 +25,8 @@ export interface ProprietesDialogueFormulaire {
   onFermer: () => void;
   onEnregistrer: () => void;
   libelleEnregistrer?: string;
+  // The closing button's text ("Annuler" unless the dialog itself cancels something).
+  libelleFermer?: string;
   enCours?: boolean;
   fermerSurFond?: boolean;
   refus?: RefusFormulaire | null;
@@ -91,7 +93,7 @@ export function DialogueFormulaire(p: ProprietesDialogueFormulaire) {
         <ContexteRefus.Provider value={refus}>{p.children}</ContexteRefus.Provider>
         <div class="modalActions fullWidth">
           <Bouton variante="secondaire" onClick={p.onFermer}>
-            Annuler
+            {p.libelleFermer ?? 'Annuler'}
           </Bouton>
           <Bouton type="submit" disabled={p.enCours}>
             {p.libelleEnregistrer ?? 'Enregistrer'}

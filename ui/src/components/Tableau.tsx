@@ -25,6 +25,8 @@ export interface ProprietesTableau<T> {
   cle: (ligne: T) => string;
   actions?: (ligne: T) => ComponentChildren;
   actionsLigne?: (ligne: T) => ActionTableau[];
+  // A cancelled record: its row stays listed, struck through (its actions cell says why).
+  barree?: (ligne: T) => boolean;
 }
 
 // A click on a row runs its main action, unless it was on a control of the row.
@@ -37,7 +39,7 @@ function clicLigne(actions: ActionTableau[]): JSX.MouseEventHandler<HTMLTableRow
   };
 }
 
-export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLigne }: ProprietesTableau<T>) {
+export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLigne, barree }: ProprietesTableau<T>) {
   const avecActions = actions !== undefined || actionsLigne !== undefined;
   return (
     // Reachable by the keyboard, so a table wider than its panel can be scrolled without a mouse.
@@ -57,8 +59,9 @@ export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLig
           {lignes.map((l) => {
             const boutons = actionsLigne?.(l) ?? [];
             const surClic = clicLigne(boutons);
+            const classes = [surClic ? 'clickableRow' : '', barree?.(l) ? 'ligneAnnulee' : ''].join(' ').trim();
             return (
-              <tr key={cle(l)} class={surClic ? 'clickableRow' : undefined} onClick={surClic}>
+              <tr key={cle(l)} class={classes || undefined} onClick={surClic}>
                 {colonnes.map((c, i) => (
                   <td key={c.titre} class={[i === 0 ? 'codeCell' : '', c.alignement === 'droite' ? 'alignRight' : ''].join(' ').trim() || undefined}>
                     {c.rendu(l)}

@@ -27,3 +27,4 @@ export { PageRegistreMetier } from './registre/PageRegistreMetier';
 export type { DescriptionRegistre, DescriptionChamp, LigneRegistre, VueRegistre, Fiche } from './registre/types';
 export { DeuxLignes } from './DeuxLignes';
 export { BandeauAnalyse } from './BandeauAnalyse';
+export { useAnnulation, type LigneAnnulable } from './Annulation';

@@ -11,7 +11,6 @@
 // the core found for its search and status, and every action answers that window again.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
-import { Bouton } from '../Bouton';
 import { useCadre } from '../../contexteCadre';
 import { BarreFiltres } from '../BarreFiltres';
 import { CartesStats } from '../CartesStats';
@@ -209,6 +208,7 @@ export function PageRegistreMetier<L extends LigneRegistre, V extends VueRegistr
             lignes={vue.lignes}
             cle={(l) => l.id}
             colonnes={d.colonnes}
+            barree={(l) => l.annulee === true}
             actionsLigne={(l) => [
               ...(d.modifiable !== false ? [actionModifier(() => modifier(l), d.verrouillee?.(l))] : []),
               ...(d.actionsLigne?.(l) ?? []).map((a) => ({ libelle: a.libelle, icone: a.icone, desactive: envoi, onClick: () => void agir(l, a) })),

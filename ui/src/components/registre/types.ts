@@ -19,6 +19,8 @@ export interface LigneRegistre {
   fiche: Fiche;
   recherche: string;
   statut?: unknown;
+  // A record cancelled with a trail (or a ledger entry offset by one): listed, struck through.
+  annulee?: boolean;
 }
 
 export interface VueRegistre<L extends LigneRegistre = LigneRegistre> {

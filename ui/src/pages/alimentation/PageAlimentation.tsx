@@ -14,6 +14,7 @@ import {
   RegistresIllisibles,
   SuiteLignes,
   Tableau,
+  useAnnulation,
   usePageRegistre,
   actionModifier,
 } from '../../components';
@@ -30,6 +31,7 @@ function Badge({ texte, attention }: { texte: string; attention: boolean }) {
 
 export function PageAlimentation() {
   const { vue, erreur, remplacer, suite, argumentsPage, recharger } = usePageRegistre<VueAlimentation>('alimentation', {});
+  const annulation = useAnnulation<VueAlimentation>((v) => (v ? remplacer(v) : recharger()), argumentsPage);
   const [ouvert, setOuvert] = useState<Ouvert>(null);
   if (!vue) return <ChargementPage erreur={erreur} />;
   const fermer = () => setOuvert(null);
@@ -108,6 +110,8 @@ export function PageAlimentation() {
             legende="Rations distribuées"
             lignes={vue.lignes}
             cle={(l) => l.id}
+            barree={(l) => l.annulee}
+            actions={(l) => annulation.action(l, { commande: 'alimentation.annuler', titre: `Annuler la ration ${l.code}` })}
             colonnes={[
               { titre: 'Code', rendu: (l) => l.code },
               { titre: 'Date', rendu: (l) => l.dateAffichee },
@@ -124,6 +128,7 @@ export function PageAlimentation() {
         Chaque ration crée une sortie de stock traçable (motif « Ration »). Saisissez les aliments en kg pour que l’indice de conversion soit calculé (kg d’aliment distribué ÷ kg de poisson produit ; bon niveau : 1,2 à 1,8 pour le tilapia en granulés). Les achats d’aliments se saisissent dans Ventes & achats.
       </LigneAide>
 
+      {annulation.dialogue}
       {ouvert?.quoi === 'ration' && <DialogueRation vue={vue} page={argumentsPage} onFermer={fermer} onFait={remplacer} />}
       {ouvert?.quoi === 'aliment' && (
         <DialogueArticle

@@ -18,6 +18,7 @@ import {
   RegistresIllisibles,
   SuiteLignes,
   Tableau,
+  useAnnulation,
   useCadre,
   usePageRegistre,
 } from '../../components';
@@ -49,6 +50,8 @@ export function PageVentes() {
   const [message, setMessage] = useState<string | null>(null);
   // Receipts beyond the first window, asked for with "Afficher plus"; forgotten when the view changes.
   const [recusSuite, setRecusSuite] = useState<{ base: VueVentes; recus: Recu[] } | null>(null);
+  // A cancelled sale answers the page's rows; a cancelled receipt changes what its sale received.
+  const annulation = useAnnulation<VueVentes>((v) => (v ? remplacer(v as never) : recharger()), argumentsPage);
   if (!vue) return <ChargementPage erreur={erreur} />;
   const fermer = () => setOuvert(null);
   const fait = (v: (VueVentes & { total: number }) | undefined) => {
@@ -122,6 +125,7 @@ export function PageVentes() {
             legende="Ventes"
             lignes={vue.lignes}
             cle={(l) => l.id}
+            barree={(l) => l.annulee}
             colonnes={[
               { titre: 'Facture', rendu: (l) => <strong>{l.code}</strong> },
               { titre: 'Date', rendu: (l) => l.date },
@@ -144,11 +148,12 @@ export function PageVentes() {
               { libelle: 'Imprimer facture', icone: 'imprimer', onClick: () => void imprimerFacture(l) },
               { libelle: '+ Encaisser', icone: 'encaisser', desactive: !l.encaissable, onClick: () => setOuvert({ quoi: 'encaissement', vente: l }) },
             ]}
+            actions={(l) => annulation.action(l, { commande: 'ventes.annuler', titre: `Annuler la vente ${l.code}` })}
           />
         )}
         <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
       </PanneauTableau>
-      <PanneauAchats key={`a${versionClients}`} />
+      <PanneauAchats key={`a${versionClients}`} onAnnulation={recharger} />
       <PanneauClients key={versionClients} />
       <Panneau titre={`Reçus des encaissements confirmés (${vue.encaissementsTotal})`}>
         {recus.length === 0 ? (
@@ -158,6 +163,7 @@ export function PageVentes() {
             legende="Reçus des encaissements confirmés"
             lignes={recus}
             cle={(r) => r.id}
+            barree={(r) => r.annulee}
             colonnes={[
               { titre: 'Reçu', rendu: (r) => <strong>{r.code}</strong> },
               { titre: 'Facture', rendu: (r) => r.venteCode },
@@ -166,6 +172,7 @@ export function PageVentes() {
               { titre: 'Mode', rendu: (r) => r.mode },
             ]}
             actionsLigne={(r) => [{ libelle: 'Imprimer reçu', icone: 'imprimer', onClick: () => void imprimerRecu(r) }]}
+            actions={(r) => annulation.action(r, { commande: 'ventes.annulerEncaissement', titre: `Annuler l’encaissement ${r.code}` })}
           />
         )}
         <SuiteLignes affichees={recus.length} total={vue.encaissementsTotal} onSuite={() => void recusSuivants()} />
@@ -195,6 +202,7 @@ export function PageVentes() {
           }}
         />
       )}
+      {annulation.dialogue}
       {message && <DialogueMessage eyebrow="VENTES & ACHATS" titre="Document commercial" texte={message} onFermer={() => setMessage(null)} />}
       {ouvert?.quoi === 'fiscalite' && <DialogueFiscalite onFermer={() => { fermer(); recharger(); }} />}
     </PageRegistre>

@@ -2,7 +2,7 @@
 // purchase dialog. The core writes the whole cascade in one commit.
 import { useEffect, useState } from 'preact/hooks';
 import { appeler } from '../../commandes';
-import { Champ, DeuxLignes, DialogueFormulaire, Panneau, SuiteLignes, Tableau, usePageRegistre, useEnvoi } from '../../components';
+import { Champ, DeuxLignes, DialogueFormulaire, Panneau, SuiteLignes, Tableau, useAnnulation, usePageRegistre, useEnvoi } from '../../components';
 import { ChampDate, ChampNombre } from '../../components/champs';
 import { tablesDeReference, type TablesDeReference } from '../../references';
 
@@ -16,6 +16,8 @@ interface LigneAchat {
   montant: string;
   modePaiement: string;
   liens: string;
+  annulee: boolean;
+  annulation: string;
 }
 
 type Choix = { valeur: string; libelle: string; fermeId?: string };
@@ -25,8 +27,14 @@ interface VueAchats {
   options: { nature: string[]; modePaiement: string[]; aliments: Choix[]; sante: Choix[]; bassinId: Choix[]; uniteArticle: string[] };
 }
 
-export function PanneauAchats() {
-  const { vue, suite } = usePageRegistre<VueAchats>('achats', {});
+// onAnnulation: a cancelled purchase changes the page's purchase card.
+export function PanneauAchats({ onAnnulation }: { onAnnulation?: () => void }) {
+  const { vue, suite, remplacer, recharger, argumentsPage } = usePageRegistre<VueAchats>('achats', {});
+  const annulation = useAnnulation<VueAchats>((v) => {
+    if (v) remplacer(v);
+    else recharger();
+    onAnnulation?.();
+  }, argumentsPage);
   if (!vue) return null;
   return (
     <Panneau titre={`Achats (${vue.totalRegistre})`}>
@@ -39,6 +47,8 @@ export function PanneauAchats() {
           legende="Achats"
           lignes={vue.lignes}
           cle={(l) => l.id}
+          barree={(l) => l.annulee}
+          actions={(l) => annulation.action(l, { commande: 'achats.annuler', titre: `Annuler l’achat ${l.code}` })}
           colonnes={[
             { titre: 'Code', rendu: (l) => <strong>{l.code}</strong> },
             { titre: 'Date', rendu: (l) => l.date },
@@ -51,6 +61,7 @@ export function PanneauAchats() {
         />
       )}
       <SuiteLignes affichees={vue.lignes.length} total={vue.total} onSuite={() => void suite()} />
+      {annulation.dialogue}
     </Panneau>
   );
 }
