@@ -395,8 +395,12 @@ bool Store::ecrireTexteBrut(std::string_view cle, std::string_view texte) {
 }
 
 bool Store::ecrireTextes(const std::vector<std::pair<std::string, std::optional<std::string>>>& textes) {
-  // Restore and raw settings writes: whatever was derived from any table is rebuilt.
-  toutChange();
+  // Only what was derived from the keys written is rebuilt: a backup's bookkeeping keeps every
+  // page's kept view.
+  for (const auto& [c, t] : textes) {
+    cache_.erase(c);
+    changement(c);
+  }
   if (!support_->commencer()) return false;
   for (const auto& [c, t] : textes) {
     if (!(t ? ecrireTexteBrut(c, *t) : support_->supprimer(c))) {
@@ -405,6 +409,16 @@ bool Store::ecrireTextes(const std::vector<std::pair<std::string, std::optional<
     }
   }
   if (!support_->valider()) {
+    support_->annuler();
+    return false;
+  }
+  return true;
+}
+
+bool Store::ecrireEnFlux(const std::function<bool(Support&)>& ecrire) {
+  toutChange();
+  if (!support_->commencer()) return false;
+  if (!ecrire(*support_) || !support_->valider()) {
     support_->annuler();
     return false;
   }
