@@ -15,8 +15,6 @@
 namespace kemora::banc {
 namespace {
 
-// Every page opened so far by the interface; later pages add their line here.
-constexpr std::string_view pages[] = {"pisciculteurs", "fermes", "bassins", "lots", "echantillonnages", "eau"};
 constexpr const char* drapeau = "--un-passage";
 
 // VmHWM of this process, in megabytes.
@@ -35,8 +33,12 @@ int unPassage(const char* fichier) {
   enregistrerCommandes(registre);
   Noyau noyau{*store, false};
   if (!registre.executer(noyau, "cadre.demarrage", "{}").ok) return 1;
-  for (auto page : pages)
-    if (!registre.executer(noyau, std::string(page) + ".page", "{}").ok) return 1;
+  // Every page of the menu: every registered "<page>.page" command.
+  for (const std::string& nom : registre.noms())
+    if (nom.ends_with(".page") && !registre.executer(noyau, nom, "{}").ok) {
+      std::fprintf(stderr, "%s refusée\n", nom.c_str());
+      return 1;
+    }
   std::printf("%.1f\n", crete());
   return 0;
 }

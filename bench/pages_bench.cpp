@@ -60,14 +60,27 @@ void vue(benchmark::State& etat, Taille taille, std::string commande, std::strin
   for (auto _ : etat) benchmark::DoNotOptimize(afficher(registre, *store, commande, etat, args));
 }
 
-// A new registry each time: the kept page view is gone, the parsed tables stay.
+// The view computed again, warm: the tables are parsed once before timing (as after the frame's
+// start), then each run has a new registry and no derived value kept, so nothing of the view is
+// kept but the parsed tables — a page after a change, not a cold first opening.
 void calcul(benchmark::State& etat, Taille taille, std::string commande) {
   auto store = ouvrir(fichierJeu(taille));
-  std::size_t octets = 0;
-  for (auto _ : etat) {
+  {
     Registre registre;
     enregistrerCommandes(registre);
-    octets = afficher(registre, *store, commande, etat);
+    afficher(registre, *store, commande, etat);
+  }
+  std::size_t octets = 0;
+  for (auto _ : etat) {
+    etat.PauseTiming();
+    auto registre = std::make_unique<Registre>();
+    enregistrerCommandes(*registre);
+    store->oublierDerives();
+    etat.ResumeTiming();
+    octets = afficher(*registre, *store, commande, etat);
+    etat.PauseTiming();
+    registre.reset();
+    etat.ResumeTiming();
   }
   etat.counters["octets"] = static_cast<double>(octets);
 }

@@ -73,6 +73,8 @@ Application::Application(const Options& options, bool hoteDisponible)
       noyau_{store_, hoteDisponible, hoteDisponible ? &fichiers_ : nullptr} {
   if (options.serviceMeteo) noyau_.reseau.adresseMeteo = noyau_.reseau.adresseGeocodage = *options.serviceMeteo;
   if (hoteDisponible) noyau_.rapports = &fichiers_;
+  noyau_.reception = dossier_ / "sauvegarde-recue.json";
+  if (!hoteDisponible) noyau_.telechargements = dossierTelechargements(dossier_);
   enregistrerCommandes(registre_);
   // Only the window has the user's folders; in a browser the interface downloads instead, and a
   // page served over HTTP must never write into them or start programs.

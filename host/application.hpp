@@ -32,6 +32,11 @@ Options lireOptions(const std::vector<std::string>& arguments);
 // --data-dir, else KEMORA_DATA_DIR, else the platform's per-user application data folder.
 std::filesystem::path dossierDonnees(const Options& options);
 
+// Where --serve puts the backups the browser downloads; each file is removed once sent.
+inline std::filesystem::path dossierTelechargements(const std::filesystem::path& donnees) {
+  return donnees / "telechargements";
+}
+
 class Application {
  public:
   Application(const Options& options, bool hoteDisponible);

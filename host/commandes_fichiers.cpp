@@ -93,16 +93,42 @@ fs::path CommandesFichiers::dossierSauvegardes() {
 }
 
 json::object CommandesFichiers::sauvegarder(const json::object& args) {
-  Fichier f = ecrire(texteArgument(args, "contenu"), texteArgument(args, "horodatage"), texteArgument(args, "motif"));
-  return json::object{{"path", std::move(f.chemin)}, {"dossier", std::move(f.dossier)}};
-}
-
-HoteSauvegardes::Fichier CommandesFichiers::ecrire(std::string_view contenu, std::string_view horodatage,
-                                                   std::string_view motif) {
+  const std::string_view contenu = texteArgument(args, "contenu");
   if (contenu.size() < debutSauvegarde.size() || contenu.size() > tailleMaxSauvegarde ||
       !contenu.starts_with(debutSauvegarde))
     throw Refus("Contenu de sauvegarde invalide");
+  Fichier f = ecrire([&](SortieSauvegarde& sortie) { sortie.ajouter(contenu); }, texteArgument(args, "horodatage"),
+                     texteArgument(args, "motif"));
+  return json::object{{"path", std::move(f.chemin)}, {"dossier", std::move(f.dossier)}};
+}
 
+namespace {
+// The backup file as it is written: its size and its beginning checked on the way.
+class SortieFichier final : public SortieSauvegarde {
+ public:
+  explicit SortieFichier(FichierSortie& f) : f_(f) {}
+  void ajouter(std::string_view morceau) override {
+    if (ecrits_ < debutSauvegarde.size()) debut_.append(morceau.substr(0, debutSauvegarde.size() - ecrits_));
+    ecrits_ += morceau.size();
+    if (ecrits_ > tailleMaxSauvegarde) throw Refus("Contenu de sauvegarde invalide");
+    if (auto e = f_.ecrire(morceau)) refuser("Écriture de la sauvegarde", e);
+  }
+  void remplacerDebut(std::string_view debut, std::size_t longueur) override {
+    if (debut.size() != longueur || longueur > ecrits_) throw Refus("Contenu de sauvegarde invalide");
+    debut_ = debut.substr(0, debutSauvegarde.size());
+    if (auto e = f_.ecrireAuDebut(debut)) refuser("Écriture de la sauvegarde", e);
+  }
+  bool valide() const { return ecrits_ >= debutSauvegarde.size() && debut_ == debutSauvegarde; }
+
+ private:
+  FichierSortie& f_;
+  std::uint64_t ecrits_ = 0;
+  std::string debut_;
+};
+}  // namespace
+
+HoteSauvegardes::Fichier CommandesFichiers::ecrire(const std::function<void(SortieSauvegarde&)>& contenu,
+                                                   std::string_view horodatage, std::string_view motif) {
   if (horodatage.empty() || horodatage.size() > 20 ||
       !std::all_of(horodatage.begin(), horodatage.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; }))
     throw Refus("Horodatage invalide");
@@ -122,13 +148,20 @@ HoteSauvegardes::Fichier CommandesFichiers::ecrire(std::string_view contenu, std
   const fs::path final = dossier / nom;
   const fs::path temporaire = dossier / (nom + ".tmp");
 
-  // Flushed before the rename: an interrupted backup never leaves a truncated final file.
-  {
+  // Written as it is built, flushed before the rename: an interrupted backup never leaves a
+  // truncated final file, and a refused one leaves no temporary file.
+  try {
     FichierSortie f;
     if (auto e = f.ouvrir(temporaire, FichierSortie::Creation::Remplacer)) refuser("Écriture de la sauvegarde", e);
-    if (auto e = f.ecrire(contenu)) refuser("Écriture de la sauvegarde", e);
+    SortieFichier sortie(f);
+    contenu(sortie);
+    if (!sortie.valide()) throw Refus("Contenu de sauvegarde invalide");
     if (auto e = f.synchroniser()) throw Refus(texteErreurSysteme(e));
     if (auto e = f.fermer()) refuser("Enregistrement de la sauvegarde", e);
+  } catch (...) {
+    std::error_code ignore;
+    fs::remove(temporaire, ignore);
+    throw;
   }
   std::error_code ec;
   fs::rename(temporaire, final, ec);
@@ -244,8 +277,8 @@ void CommandesFichiers::ouvrirDocumentCommercial(const json::object& args) {
   if (l.statut != 0) throw Refus("Ouverture du document échouée : " + texteStatut(l.statut));
 }
 
-HoteSauvegardes::Fichier CommandesFichiers::ecrireSauvegarde(const std::string& contenu, const std::string& horodatage,
-                                                             const std::string& motif) {
+HoteSauvegardes::Fichier CommandesFichiers::ecrireSauvegarde(const std::function<void(SortieSauvegarde&)>& contenu,
+                                                             const std::string& horodatage, const std::string& motif) {
   return ecrire(contenu, horodatage, motif);
 }
 

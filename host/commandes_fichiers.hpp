@@ -29,7 +29,7 @@ class CommandesFichiers final : public HoteSauvegardes, public HoteRapports {
   // The six commands under their snake_case names.
   void enregistrer(Registre& registre);
 
-  Fichier ecrireSauvegarde(const std::string& contenu, const std::string& horodatage,
+  Fichier ecrireSauvegarde(const std::function<void(SortieSauvegarde&)>& contenu, const std::string& horodatage,
                            const std::string& motif) override;
   std::string ouvrirDossierSauvegardes() override { return ouvrirDossier(); }
   // The report exports of the core go through the same checks as the two host commands.
@@ -39,7 +39,8 @@ class CommandesFichiers final : public HoteSauvegardes, public HoteRapports {
   fs::path dossierSauvegardes();
 
  private:
-  Fichier ecrire(std::string_view contenu, std::string_view horodatage, std::string_view motif);
+  Fichier ecrire(const std::function<void(SortieSauvegarde&)>& contenu, std::string_view horodatage,
+                 std::string_view motif);
 
   Plateforme& plateforme_;
 };

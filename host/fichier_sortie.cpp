@@ -46,6 +46,18 @@ std::error_code FichierSortie::ecrire(std::string_view octets) {
   return {};
 }
 
+std::error_code FichierSortie::ecrireAuDebut(std::string_view octets) {
+#ifdef _WIN32
+  if (::_lseeki64(fd_, 0, SEEK_SET) < 0) return derniereErreur();
+  if (auto e = ecrire(octets)) return e;
+  return ::_lseeki64(fd_, 0, SEEK_END) < 0 ? derniereErreur() : std::error_code();
+#else
+  if (::lseek(fd_, 0, SEEK_SET) < 0) return derniereErreur();
+  if (auto e = ecrire(octets)) return e;
+  return ::lseek(fd_, 0, SEEK_END) < 0 ? derniereErreur() : std::error_code();
+#endif
+}
+
 std::error_code FichierSortie::synchroniser() {
 #ifdef _WIN32
   return ::_commit(fd_) != 0 ? derniereErreur() : std::error_code();

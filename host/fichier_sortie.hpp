@@ -17,6 +17,8 @@ class FichierSortie {
 
   std::error_code ouvrir(const std::filesystem::path& chemin, Creation creation);
   std::error_code ecrire(std::string_view octets);
+  // Writes again over the first bytes, then goes on at the end.
+  std::error_code ecrireAuDebut(std::string_view octets);
   std::error_code synchroniser();
   std::error_code fermer();
 

@@ -1,4 +1,7 @@
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -10,6 +13,11 @@ int main(int argc, char** argv) {
   try {
     const kemora::Options options = kemora::lireOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.serve) {
+#ifdef __GLIBC__
+      // Commands run one at a time, whatever HTTP worker receives them: one heap for all of them
+      // instead of one per worker, which only held freed memory the others could not reuse.
+      mallopt(M_ARENA_MAX, 1);
+#endif
       kemora::Application application(options, false);
       return kemora::servir(application, options.port);
     }

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -103,6 +105,35 @@ int servir(Application& application, int portDemande) {
       erreur(res, 400, r.texte);
     }
     res.set_header("Cache-Control", "no-store");
+  });
+
+  // A backup prepared by sauvegarde.enregistrer, sent as a file download read from the disk a
+  // piece at a time, then removed.
+  serveur.Post(R"(/telechargement/([a-z0-9\-]+\.json))", [&](const httplib::Request& req, httplib::Response& res) {
+    const std::string nom = req.matches[1].str();
+    const std::filesystem::path fichier = dossierTelechargements(application.dossier()) / nom;
+    std::error_code ec;
+    const std::uintmax_t taille = std::filesystem::file_size(fichier, ec);
+    auto flux = std::make_shared<std::ifstream>(fichier, std::ios::binary);
+    if (ec || !*flux) {
+      erreur(res, 404, "Téléchargement introuvable : lancez une nouvelle sauvegarde.");
+      return;
+    }
+    res.set_header("Content-Disposition", "attachment; filename=\"" + nom + "\"");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content_provider(
+        static_cast<std::size_t>(taille), "application/json",
+        [flux](std::size_t debut, std::size_t longueur, httplib::DataSink& puits) {
+          std::vector<char> tampon(std::min<std::size_t>(longueur, std::size_t{1} << 20));
+          flux->seekg(static_cast<std::streamoff>(debut));
+          flux->read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
+          return flux->gcount() > 0 && puits.write(tampon.data(), static_cast<std::size_t>(flux->gcount()));
+        },
+        [flux, fichier](bool) {
+          flux->close();
+          std::error_code ignore;
+          std::filesystem::remove(fichier, ignore);
+        });
   });
 
   serveur.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {

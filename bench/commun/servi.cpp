@@ -68,3 +68,13 @@ std::string ServeurServi::appeler(std::string_view commande, std::string_view co
 }
 
 }  // namespace kemora::banc
+
+namespace kemora::banc {
+
+std::string ServeurServi::telecharger(std::string_view adresse) {
+  const httplib::Headers entetes{{"X-Kemora-Jeton", jeton_}};
+  auto r = client_->http.Post(std::string(adresse), entetes, std::string(), "text/plain");
+  return r && r->status == 200 ? r->body : std::string();
+}
+
+}  // namespace kemora::banc

@@ -18,6 +18,10 @@ class ServeurServi {
   ServeurServi& operator=(const ServeurServi&) = delete;
   // The answer's body; empty when the server refused or did not answer.
   std::string appeler(std::string_view commande, std::string_view corps);
+  // A file the core prepared for download (POST <adresse> with the token); empty when refused.
+  std::string telecharger(std::string_view adresse);
+  // The server's process: its CPU time and memory are read from /proc.
+  int pid() const { return pid_; }
 
  private:
   struct Client;

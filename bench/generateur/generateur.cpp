@@ -154,11 +154,12 @@ std::optional<Taille> tailleDepuisTexte(std::string_view texte) {
   if (texte == "S") return Taille::S;
   if (texte == "M") return Taille::M;
   if (texte == "L") return Taille::L;
+  if (texte == "XL") return Taille::XL;
   return std::nullopt;
 }
 
 std::string_view texteTaille(Taille taille) {
-  return taille == Taille::S ? "S" : taille == Taille::M ? "M" : "L";
+  return taille == Taille::S ? "S" : taille == Taille::M ? "M" : taille == Taille::L ? "L" : "XL";
 }
 
 Cible cible(Taille taille) {
@@ -166,8 +167,9 @@ Cible cible(Taille taille) {
     case Taille::S: return {1'000'000, 60'000'000};
     case Taille::M: return {10'000'000, 60'000'000};
     case Taille::L: break;
+    case Taille::XL: return {180'000'000, 177'000'000};
   }
-  // The largest store a user can back up and restore, with room for a few days of records.
+  // A large cooperative after a few years (the size older versions could still restore).
   return {60'000'000, 59'000'000};
 }
 

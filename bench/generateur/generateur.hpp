@@ -20,7 +20,8 @@ namespace kemora::generateur {
 
 namespace json = boost::json;
 
-enum class Taille { S, M, L };
+// XL: three times L, a large cooperative after about ten years.
+enum class Taille { S, M, L, XL };
 std::optional<Taille> tailleDepuisTexte(std::string_view texte);
 std::string_view texteTaille(Taille taille);
 

@@ -1,4 +1,4 @@
-// kemora-generer --taille S|M|L --data-dir DIR [--graine N]: a large cooperative's records in
+// kemora-generer --taille S|M|L|XL --data-dir DIR [--graine N]: a large cooperative's records in
 // DIR/kemora.sqlite, the file the application opens with --data-dir DIR.
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     else taille.reset(), dossier.clear(), i = argc;
   }
   if (!taille || dossier.empty() || argc % 2 == 0) {
-    std::fprintf(stderr, "Usage : kemora-generer --taille S|M|L --data-dir DOSSIER [--graine N]\n");
+    std::fprintf(stderr, "Usage : kemora-generer --taille S|M|L|XL --data-dir DOSSIER [--graine N]\n");
     return 2;
   }
   const std::filesystem::path fichier = std::filesystem::path(dossier) / "kemora.sqlite";
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(graine));
   for (const auto& t : jeu.tables)
     if (t.valeur.is_array()) std::printf("  %-40s %8zu enregistrements\n", t.cle.c_str(), t.valeur.get_array().size());
-  std::printf("  texte stocké : %zu octets ; sauvegarde : %zu octets (limite 60 000 000)\n", jeu.octetsStockes,
+  std::printf("  texte stocké : %zu octets ; sauvegarde : %zu octets\n", jeu.octetsStockes,
               jeu.octetsSauvegarde);
   std::printf("  les dates s’arrêtent au %s : lancer l’application avec --now %s\n",
               std::string(generateur::jourReference).c_str(), "2025-06-14T10:00:00Z");

@@ -8,6 +8,7 @@
 #include "core/sauvegarde/document.hpp"
 #include "core/sauvegarde/enregistrement.hpp"
 #include "core/sauvegarde/panneau.hpp"
+#include "core/sauvegarde/reception.hpp"
 #include "core/sauvegarde/restauration.hpp"
 #include "core/sauvegarde/verification.hpp"
 
@@ -16,15 +17,25 @@ namespace kemora {
 namespace {
 json::object enObjet(const SauvegardeEnregistree& s) {
   json::object o{{"chemin", s.chemin}, {"dossier", s.dossier}, {"enregistrements", s.enregistrements}};
-  if (s.telechargement)
+  if (s.telechargement && s.telechargement->second.empty())
+    o["telechargement"] = json::object{{"nom", s.telechargement->first}, {"adresse", "/telechargement/" + s.telechargement->first}};
+  else if (s.telechargement)
     o["telechargement"] = json::object{{"nom", s.telechargement->first}, {"contenu", s.telechargement->second}};
   return o;
+}
+
+SauvegardeVerifiee verifierChoisie(Noyau& noyau, const json::object& args) {
+  if (args.contains("contenu")) return verifierSauvegarde(texteArgument(args, "contenu"));
+  std::error_code ec;
+  if (noyau.reception.empty() || !std::filesystem::is_regular_file(noyau.reception, ec))
+    throw Refus("Aucun fichier de sauvegarde reçu : choisissez-le à nouveau.");
+  return verifierFichierSauvegarde(noyau.reception);
 }
 }  // namespace
 
 json::object copieDeSecurite(Noyau& noyau) {
   try {
-    return enObjet(enregistrerSauvegarde(noyau.store, motifManuelle, noyau.sauvegardes));
+    return enObjet(enregistrerSauvegarde(noyau.store, motifManuelle, noyau.sauvegardes, noyau.telechargements));
   } catch (const Refus& e) {
     throw Refus(std::string("Sauvegarde de sécurité impossible, rien n’a été modifié : ") + e.what());
   }
@@ -38,7 +49,7 @@ void enregistrerCommandesSauvegarde(Registre& registre) {
   // "Sauvegarder maintenant": the panel shows the notice, or the error as it comes.
   registre.ajouter("sauvegarde.enregistrer", [](Noyau& noyau, const json::object&) -> json::value {
     try {
-      SauvegardeEnregistree s = enregistrerSauvegarde(noyau.store, motifManuelle, noyau.sauvegardes);
+      SauvegardeEnregistree s = enregistrerSauvegarde(noyau.store, motifManuelle, noyau.sauvegardes, noyau.telechargements);
       json::object r = enObjet(s);
       r["notice"] = messageSauvegardeTerminee(s);
       return r;
@@ -66,15 +77,27 @@ void enregistrerCommandesSauvegarde(Registre& registre) {
     return json::string(noyau.sauvegardes->ouvrirDossierSauvegardes());
   });
 
-  // What the confirmation box shows; the document itself stays in the interface's file.
+  // The chosen file comes in pieces into a file of the data folder: memory does not grow with it.
+  registre.ajouter("sauvegarde.recevoir", [](Noyau& noyau, const json::object& args) -> json::value {
+    if (noyau.reception.empty()) throw Refus("Réception du fichier impossible.");
+    const json::value* debut = args.if_contains("debut");
+    const std::string_view morceau = texteArgument(args, "morceau");
+    return static_cast<std::int64_t>(recevoirMorceau(noyau.reception, morceau, debut && debut->is_bool() && debut->get_bool()));
+  });
+
+  // What the confirmation box shows: the file received, or a document handed whole.
   registre.ajouter("sauvegarde.verifier", [](Noyau& noyau, const json::object& args) -> json::value {
-    return confirmationRestauration(noyau.store, verifierSauvegarde(texteArgument(args, "contenu")));
+    return confirmationRestauration(noyau.store, verifierChoisie(noyau, args));
   });
 
   // Checked again here: the restore trusts nothing the page kept between the two calls.
   registre.ajouter("sauvegarde.restaurer", [](Noyau& noyau, const json::object& args) -> json::value {
-    SauvegardeVerifiee v = verifierSauvegarde(texteArgument(args, "contenu"));
-    auto avant = restaurerSauvegarde(noyau.store, v, noyau.sauvegardes);
+    SauvegardeVerifiee v = verifierChoisie(noyau, args);
+    auto avant = restaurerSauvegarde(noyau.store, v, noyau.sauvegardes, noyau.telechargements);
+    if (!args.contains("contenu")) {
+      std::error_code ignore;
+      std::filesystem::remove(noyau.reception, ignore);
+    }
     return json::object{
         {"notice", "Restauration terminée. Le logiciel redémarre avec les données de la sauvegarde…"},
         {"avantRestauration", avant ? json::value(enObjet(*avant)) : json::value(nullptr)},

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -33,6 +34,12 @@ struct Noyau {
   HoteSauvegardes* sauvegardes = nullptr;
   // The host's Downloads folder for reports; none in a browser, where reports are downloads.
   HoteRapports* rapports = nullptr;
+  // Where a backup file chosen for a restore is received, piece by piece; none in tests that
+  // hand the document whole.
+  std::filesystem::path reception = {};
+  // Where a backup is put for the browser to fetch as a file download (--serve); none: the
+  // answer carries the document.
+  std::filesystem::path telechargements = {};
   // Where the network services are (the public ones unless a test points them at a double).
   ReglagesReseau reseau = {};
   // The number of the latest request of each kind ("meteo.previsions"…): an answer to an older

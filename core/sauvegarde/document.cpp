@@ -8,9 +8,7 @@
 namespace kemora {
 
 namespace {
-// Room for the header before `donnees`: the product, the date, the count and the digest.
-constexpr std::size_t placeEntete = 512;
-// Escaped text is hashed by pieces of this size: no second copy of a 60 MB member.
+// The document is escaped, hashed and written by pieces of this size, never held whole.
 constexpr std::size_t tailleMorceau = 1 << 20;
 // What a repaired piece of a key's text holds: its record's code (else its id), or, for a text
 // kept whole, each record of it whose text was not well formed; the register alone otherwise.
@@ -72,56 +70,96 @@ std::string empreinteDonnees(const json::object& donnees) {
   return sha.hex();
 }
 
-DocumentSauvegarde documentSauvegarde(Store& store) {
-  DocumentSauvegarde d;
-  d.creeLe = store.maintenantIso();
-  const std::vector<std::string> cles = store.clesSauvegardees();
-  // `donnees` is written first, behind room left for the header (which needs the record count
-  // found on the way), each table escaped straight from its rows; the digest covers exactly
-  // the bytes of that member and is taken where they lie. Any backup that can be restored fits
-  // the reserved size, so the text is never copied while it grows.
-  std::string& t = d.texte;
-  t.reserve(tailleMaxSauvegarde + placeEntete);
-  t.assign(placeEntete, ' ');
-  t += '{';
-  for (std::size_t i = 0; i < cles.size(); ++i) {
-    if (i > 0) t += ',';
-    ecrireChaineJson(t, cles[i]);
-    t += ":\"";
-    d.enregistrements += store.parcourirTexte(cles[i], [&](std::string_view morceau) {
-      if (utf8Valide(morceau)) {
-        ecrireContenuChaineJson(t, morceau);
-        return;
-      }
-      ecrireContenuChaineJson(t, remplacerFautesUtf8(morceau));
-      for (std::string& nom : fichesReparees(cles[i], morceau)) d.reparations.push_back(std::move(nom));
-    });
-    t += '"';
-  }
-  t += '}';
-  Sha256 sha;
-  sha.ajouter(std::string_view(t).substr(placeEntete));
+namespace {
+std::string enteteDocument(const std::string& creeLe, std::int64_t enregistrements, const std::string& controle) {
   std::string entete = texteJson(json::object{
       {"format", formatSauvegarde},
       {"versionFormat", 1},
       {"produit", json::object{{"id", produitId}, {"nom", produitNom}, {"version", produitVersion}}},
-      {"creeLe", d.creeLe},
-      {"enregistrements", d.enregistrements},
-      {"controle", sha.hex()},
+      {"creeLe", creeLe},
+      {"enregistrements", enregistrements},
+      {"controle", controle},
   });
   entete.pop_back();
   entete += ",\"donnees\":";
-  if (!d.reparations.empty()) {
-    json::array noms;
-    for (const std::string& n : d.reparations) noms.emplace_back(n);
-    t += ",\"reparations\":";
-    ecrireTexteJson(t, noms);
+  return entete;
+}
+
+class SortieTexte final : public SortieSauvegarde {
+ public:
+  explicit SortieTexte(std::string& texte) : texte_(texte) {}
+  void ajouter(std::string_view morceau) override { texte_ += morceau; }
+  void remplacerDebut(std::string_view debut, std::size_t longueur) override { texte_.replace(0, longueur, debut); }
+
+ private:
+  std::string& texte_;
+};
+}  // namespace
+
+ResumeSauvegarde ecrireSauvegarde(Store& store, SortieSauvegarde& sortie) {
+  ResumeSauvegarde r;
+  r.creeLe = store.maintenantIso();
+  const std::vector<std::string> cles = store.clesSauvegardees();
+  // The header comes first but needs the digest of `donnees`: a header of the same length is
+  // written first (the count is known from the rows, the digest has a fixed length), then
+  // `donnees` piece by piece while it is hashed, then the true header in its place.
+  const std::string provisoire = enteteDocument(r.creeLe, enregistrementsDuStore(store), std::string(64, '0'));
+  sortie.ajouter(provisoire);
+  Sha256 sha;
+  std::string morceau;
+  morceau.reserve(tailleMorceau + (tailleMorceau >> 2));
+  auto vider = [&] {
+    sha.ajouter(morceau);
+    sortie.ajouter(morceau);
+    r.taille += morceau.size();
+    morceau.clear();
+  };
+  // A long piece is escaped in slices, so the buffer never holds much more than a slice.
+  auto echapper = [&](std::string_view texte) {
+    while (!texte.empty()) {
+      const std::string_view tranche = texte.substr(0, tailleMorceau);
+      ecrireContenuChaineJson(morceau, tranche);
+      texte.remove_prefix(tranche.size());
+      if (morceau.size() >= tailleMorceau) vider();
+    }
+  };
+  morceau += '{';
+  for (std::size_t i = 0; i < cles.size(); ++i) {
+    if (i > 0) morceau += ',';
+    ecrireChaineJson(morceau, cles[i]);
+    morceau += ":\"";
+    r.enregistrements += store.parcourirTexte(cles[i], [&](std::string_view texte) {
+      if (utf8Valide(texte)) return echapper(texte);
+      echapper(remplacerFautesUtf8(texte));
+      for (std::string& nom : fichesReparees(cles[i], texte)) r.reparations.push_back(std::move(nom));
+    });
+    morceau += '"';
   }
-  t += '}';
-  if (entete.size() <= placeEntete)
-    t.replace(0, placeEntete, entete);
-  else
-    t = entete + t.substr(placeEntete);
+  morceau += '}';
+  vider();
+  // Outside the digest: the names of the repaired records, for the restore's notice.
+  std::string fin;
+  if (!r.reparations.empty()) {
+    json::array noms;
+    for (const std::string& n : r.reparations) noms.emplace_back(n);
+    fin += ",\"reparations\":";
+    ecrireTexteJson(fin, noms);
+  }
+  fin += '}';
+  sortie.ajouter(fin);
+  const std::string entete = enteteDocument(r.creeLe, r.enregistrements, sha.hex());
+  sortie.remplacerDebut(entete, provisoire.size());
+  r.taille += entete.size() + fin.size();
+  return r;
+}
+
+DocumentSauvegarde documentSauvegarde(Store& store) {
+  DocumentSauvegarde d;
+  SortieTexte sortie(d.texte);
+  ResumeSauvegarde r = ecrireSauvegarde(store, sortie);
+  d.creeLe = r.creeLe;
+  d.enregistrements = r.enregistrements;
+  d.reparations = std::move(r.reparations);
   return d;
 }
 

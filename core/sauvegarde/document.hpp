@@ -16,8 +16,13 @@ inline constexpr std::string_view formatSauvegarde = "kemora-sauvegarde";
 inline constexpr std::string_view produitId = "rorurovudodo";
 inline constexpr std::string_view produitNom = "KEMORA Dizururadozu Duz";
 inline constexpr std::string_view produitVersion = "1.0.4";
-// Shared by the host's write and the restore check, so any backup written can be read back.
-inline constexpr std::size_t tailleMaxSauvegarde = 60'000'000;
+// A sanity bound, shared by the host's write and the restore check: a backup is written and read
+// as a stream, so no size the application can write is refused. 2 GB is about 34 times the L set
+// (59 MB) and 11 times XL (a large cooperative after ten years); a file beyond it is no backup
+// of an organisation this product serves, and is refused before anything is read.
+inline constexpr std::uint64_t tailleMaxSauvegarde = 2'000'000'000;
+// The size older versions refused to restore: the panel warns above it.
+inline constexpr std::uint64_t tailleMaxAncienneVersion = 60'000'000;
 
 // Elements of the text when it reads as a JSON array; 0 for an object or an unreadable text.
 std::int64_t enregistrementsDuTexte(std::string_view texte);
@@ -30,11 +35,32 @@ std::int64_t enregistrementsDuStore(Store& store);
 // every member value must be a text.
 std::string empreinteDonnees(const json::object& donnees);
 
-// The serialised document, built straight from the stored texts in one pass, counts taken from
-// the rows without parsing the tables.
+// Where a document goes: its bytes in order, then its beginning written again in place (the
+// header, once the digest of what follows is known).
+class SortieSauvegarde {
+ public:
+  virtual ~SortieSauvegarde() = default;
+  virtual void ajouter(std::string_view morceau) = 0;
+  // Replaces the first `longueur` bytes written by `debut`; throws when it cannot.
+  virtual void remplacerDebut(std::string_view debut, std::size_t longueur) = 0;
+};
+
+struct ResumeSauvegarde {
+  std::string creeLe;
+  std::int64_t enregistrements = 0;
+  std::uint64_t taille = 0;  // bytes of the document
+  // Records whose text had to be repaired to be carried (see ecrireSauvegarde).
+  std::vector<std::string> reparations;
+};
+
+// The serialised document written straight from the stored texts, piece by piece, counts taken
+// from the rows without parsing the tables: memory stays bounded whatever the store's size.
 // A stored text that is not well-formed UTF-8 (written by an older faulty version) is carried
 // with each ill-formed part replaced by U+FFFD, so that the backup can always be restored; the
 // records so repaired are named in `reparations`, the document's last member, only then present.
+ResumeSauvegarde ecrireSauvegarde(Store& store, SortieSauvegarde& sortie);
+
+// The same document held in memory (the browser's download, tests).
 struct DocumentSauvegarde {
   std::string texte;
   std::string creeLe;

@@ -1,10 +1,12 @@
 #include "core/sauvegarde/enregistrement.hpp"
 
 #include <cstdio>
+#include <fstream>
 
 #include "core/store/cles.hpp"
 #include "core/store/dates.hpp"
 #include "core/store/json_texte.hpp"
+#include "core/store/refus.hpp"
 #include "core/sauvegarde/document.hpp"
 
 namespace kemora {
@@ -30,29 +32,72 @@ std::string horodatageSauvegarde(const Horloge& horloge, std::string_view motif)
   return texte;
 }
 
-SauvegardeEnregistree enregistrerSauvegarde(Store& store, std::string_view motif, HoteSauvegardes* hote) {
-  DocumentSauvegarde document = documentSauvegarde(store);
-  std::string& contenu = document.texte;
-  const std::string horodatage = horodatageSauvegarde(store.horloge(), motif);
+namespace {
+// A file of the download folder, written as the document is built.
+class SortieFichierTelechargement final : public SortieSauvegarde {
+ public:
+  explicit SortieFichierTelechargement(const std::filesystem::path& chemin)
+      : flux_(chemin, std::ios::binary | std::ios::trunc) {
+    if (!flux_) throw Refus("Préparation du téléchargement impossible.");
+  }
+  void ajouter(std::string_view m) override {
+    if (!flux_.write(m.data(), static_cast<std::streamsize>(m.size()))) throw Refus("Préparation du téléchargement impossible.");
+  }
+  void remplacerDebut(std::string_view debut, std::size_t longueur) override {
+    if (debut.size() != longueur) throw Refus("Préparation du téléchargement impossible.");
+    flux_.seekp(0);
+    ajouter(debut);
+    flux_.seekp(0, std::ios::end);
+  }
+  void fermer() {
+    flux_.close();
+    if (!flux_) throw Refus("Préparation du téléchargement impossible.");
+  }
 
+ private:
+  std::ofstream flux_;
+};
+}  // namespace
+
+SauvegardeEnregistree enregistrerSauvegarde(Store& store, std::string_view motif, HoteSauvegardes* hote,
+                                            const std::filesystem::path& telechargement) {
+  const std::string horodatage = horodatageSauvegarde(store.horloge(), motif);
   SauvegardeEnregistree r;
-  r.enregistrements = document.enregistrements;
-  r.reparations = document.reparations;
+  ResumeSauvegarde document;
   if (hote) {
-    HoteSauvegardes::Fichier f = hote->ecrireSauvegarde(contenu, horodatage, std::string(motif));
+    // Written to the file as it is built: memory does not grow with the store.
+    HoteSauvegardes::Fichier f = hote->ecrireSauvegarde(
+        [&](SortieSauvegarde& sortie) { document = ecrireSauvegarde(store, sortie); }, horodatage, std::string(motif));
     r.chemin = std::move(f.chemin);
     r.dossier = std::move(f.dossier);
   } else {
     const std::string prefixe = motif == motifAvantRestauration ? "avant-restauration" : "sauvegarde";
     std::string nom = prefixe + "-pisciculture-" + horodatage + ".json";
+    std::string texte;
+    if (!telechargement.empty()) {
+      // Served as a file download: memory does not grow with the store.
+      std::error_code ec;
+      std::filesystem::create_directories(telechargement, ec);
+      SortieFichierTelechargement sortie(telechargement / nom);
+      document = ecrireSauvegarde(store, sortie);
+      sortie.fermer();
+    } else {
+      DocumentSauvegarde d = documentSauvegarde(store);
+      document = {d.creeLe, d.enregistrements, d.texte.size(), std::move(d.reparations)};
+      texte = std::move(d.texte);
+    }
     r.chemin = std::string(telechargementsNavigateur) + " / " + nom;
     r.dossier = std::string(telechargementsNavigateur);
-    r.telechargement.emplace(std::move(nom), std::move(contenu));
+    r.telechargement.emplace(std::move(nom), std::move(texte));
   }
+  r.enregistrements = document.enregistrements;
+  r.taille = document.taille;
+  r.reparations = document.reparations;
 
   // The file is in place: a refused bookkeeping write must not turn that into a failure.
   std::vector<std::pair<std::string, std::optional<std::string>>> suivi;
   suivi.emplace_back(std::string(cleSauvegardeDerniere), document.creeLe);
+  suivi.emplace_back(std::string(cleSauvegardeDerniereTaille), std::to_string(document.taille));
   if (motif == motifAuto) suivi.emplace_back(std::string(cleSauvegardeDerniereAuto), horodatage);
   store.ecrireTextes(suivi);
   return r;

@@ -4,11 +4,14 @@
 #include <boost/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/sauvegarde/document.hpp"
 #include "core/store/store.hpp"
 
 namespace kemora {
@@ -21,8 +24,9 @@ class HoteSauvegardes {
     std::string chemin;
     std::string dossier;
   };
-  // Writes the document under a name the host builds; throws Refus with the host's text.
-  virtual Fichier ecrireSauvegarde(const std::string& contenu, const std::string& horodatage,
+  // Writes the document that `ecrire` puts out, piece by piece, under a name the host builds;
+  // throws Refus with the host's text.
+  virtual Fichier ecrireSauvegarde(const std::function<void(SortieSauvegarde&)>& ecrire, const std::string& horodatage,
                                    const std::string& motif) = 0;
   // Opens the backup folder and answers it; throws Refus with the host's text.
   virtual std::string ouvrirDossierSauvegardes() = 0;
@@ -37,9 +41,11 @@ struct SauvegardeEnregistree {
   std::string chemin;
   std::string dossier;
   std::int64_t enregistrements = 0;
-  // Records whose text had to be repaired to be carried (DocumentSauvegarde::reparations).
+  std::uint64_t taille = 0;  // bytes of the document
+  // Records whose text had to be repaired to be carried (ResumeSauvegarde::reparations).
   std::vector<std::string> reparations;
-  // Without the host: the file the browser must download, name and text.
+  // Without the host: the file the browser must download, name and text (the text is empty
+  // when the document was written into the download file instead).
   std::optional<std::pair<std::string, std::string>> telechargement;
 };
 
@@ -56,7 +62,10 @@ std::string horodatageSauvegarde(const Horloge& horloge, std::string_view motif)
 
 // Builds, writes (host) or hands over for download (browser), then records the bookkeeping.
 // Throws Refus with the host's text; nothing is recorded then.
-SauvegardeEnregistree enregistrerSauvegarde(Store& store, std::string_view motif, HoteSauvegardes* hote);
+// Without the host, the document is written into `telechargement`'s folder under its download
+// name when that folder is given (served over HTTP as a file), else kept in the answer.
+SauvegardeEnregistree enregistrerSauvegarde(Store& store, std::string_view motif, HoteSauvegardes* hote,
+                                            const std::filesystem::path& telechargement = {});
 
 // The daily automatic backup at start: true when a file was written; never throws.
 bool sauvegardeAutomatique(Store& store, HoteSauvegardes* hote);

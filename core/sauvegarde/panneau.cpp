@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/store/cles.hpp"
 #include "core/store/nombres.hpp"
@@ -15,11 +16,6 @@ constexpr std::array<const char*, 12> moisFrancais{"janvier", "février", "mars"
 constexpr std::int64_t msParJour = 86'400'000;
 
 std::string enregistrements(std::int64_t n) { return afficherNombre(static_cast<double>(n), 0) + " enregistrement(s)"; }
-
-std::string texteDe(const json::object& o, std::string_view cle) {
-  const json::value* v = o.if_contains(cle);
-  return v && v->is_string() ? std::string(v->get_string()) : std::string();
-}
 }  // namespace
 
 std::string afficherInstantLong(std::int64_t instantMs, const Horloge& horloge) {
@@ -41,6 +37,18 @@ json::object etatPanneauSauvegarde(Store& store) {
     etat["derniere"] = "Aucune sauvegarde";
     etat["derniereAncienne"] = true;
   }
+  // The size of the last backup, and what an older version makes of it.
+  const auto taille = store.lireTexte(cleSauvegardeDerniereTaille);
+  const std::uint64_t octets = taille ? std::strtoull(taille->c_str(), nullptr, 10) : 0;
+  etat["taille"] = octets == 0            ? ""
+                   : octets < 1000         ? "Taille : " + std::to_string(octets) + " octets"
+                   : octets < 1'000'000    ? "Taille : " + afficherNombre(static_cast<double>(octets) / 1e3, 1) + " Ko"
+                                           : "Taille : " + afficherNombre(static_cast<double>(octets) / 1e6, 1) + " Mo";
+  etat["version"] =
+      "L’en-tête de chaque sauvegarde indique le logiciel et la version qui l’ont créée : c’est ce qu’une restauration "
+      "vérifie et affiche avant de remplacer vos données. Une version plus ancienne du logiciel refuse toute sauvegarde "
+      "de plus de 60 Mo : restaurez-la avec cette version ou une plus récente.";
+  etat["refuseeParAncienneVersion"] = octets > tailleMaxAncienneVersion;
   etat["enregistrements"] = enregistrements(enregistrementsDuStore(store));
   etat["automatique"] = store.lireTexte(cleSauvegardeAutoActive) != std::optional<std::string>("non");
   return etat;
@@ -57,13 +65,10 @@ std::string messageSauvegardeTerminee(const SauvegardeEnregistree& s) {
 }
 
 json::object confirmationRestauration(Store& store, const SauvegardeVerifiee& v) {
-  const json::value* p = v.sauvegarde.if_contains("produit");
-  const json::object produit = p && p->is_object() ? p->get_object() : json::object{};
-  const std::string creeLe = texteDe(v.sauvegarde, "creeLe");
-  const auto instant = lireInstantIso(creeLe);
+  const auto instant = lireInstantIso(v.creeLe);
   return json::object{
-      {"logiciel", "Logiciel : " + texteDe(produit, "nom") + " (version " + texteDe(produit, "version") + ")"},
-      {"creeLe", "Créée le : " + (instant ? afficherInstantLong(*instant, store.horloge()) : creeLe)},
+      {"logiciel", "Logiciel : " + v.nom + " (version " + v.version + ")"},
+      {"creeLe", "Créée le : " + (instant ? afficherInstantLong(*instant, store.horloge()) : v.creeLe)},
       {"contenu", "Contenu : " + std::to_string(v.enregistrements) + " enregistrement(s) dans " +
                       std::to_string(v.tables) + " registre(s)"},
       {"actuels", std::to_string(enregistrementsDuStore(store)) + " enregistrement(s)"},

@@ -11,7 +11,9 @@ namespace kemora {
 
 // Answers the pre-restore backup when one was made (none for an empty store).
 // Throws Refus with the pre-restore backup's error (nothing changed) or the rollback text.
+// Without the host, the pre-restore backup goes where enregistrerSauvegarde puts a download.
 std::optional<SauvegardeEnregistree> restaurerSauvegarde(Store& store, const SauvegardeVerifiee& verifiee,
-                                                         HoteSauvegardes* hote);
+                                                         HoteSauvegardes* hote,
+                                                         const std::filesystem::path& telechargement = {});
 
 }  // namespace kemora

@@ -83,7 +83,8 @@ std::string_view cle(std::string_view nom) {
 }
 
 bool estCleDeSuivi(std::string_view c) {
-  return c == cleSauvegardeDerniere || c == cleSauvegardeDerniereAuto || c == cleSauvegardeAutoActive;
+  return c == cleSauvegardeDerniere || c == cleSauvegardeDerniereAuto || c == cleSauvegardeAutoActive ||
+         c == cleSauvegardeDerniereTaille;
 }
 
 }  // namespace kemora

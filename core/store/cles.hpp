@@ -31,6 +31,8 @@ std::string avertissementRegistreIllisible(std::string_view cle);
 inline constexpr std::string_view cleSauvegardeDerniere = "kemora-pisci-sauvegarde-derniere";
 inline constexpr std::string_view cleSauvegardeDerniereAuto = "kemora-pisci-sauvegarde-derniere-auto";
 inline constexpr std::string_view cleSauvegardeAutoActive = "kemora-pisci-sauvegarde-auto-active";
+// The size in bytes of the last backup written, shown by the backup panel.
+inline constexpr std::string_view cleSauvegardeDerniereTaille = "kemora-pisci-sauvegarde-derniere-taille";
 bool estCleDeSuivi(std::string_view cle);
 
 }  // namespace kemora

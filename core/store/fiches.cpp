@@ -39,6 +39,70 @@ std::optional<std::vector<FicheTexte>> decouperEnFiches(std::string_view texte) 
   return fiches;
 }
 
+bool DecoupeurFiches::ficheFinie() {
+  json::monotonic_resource memoire(fiche_.size() * 2 + 64);
+  boost::system::error_code ec;
+  const json::value v = analyserJson(fiche_, ec, &memoire);
+  if (ec || !v.is_object()) return false;
+  std::string ecrit;
+  ecrit.reserve(fiche_.size());
+  ecrireTexteJson(ecrit, v);
+  if (ecrit != fiche_) return false;
+  lecteur_(fiche_, idDeFiche(v));
+  fiche_.clear();
+  return true;
+}
+
+bool DecoupeurFiches::ajouter(std::string_view morceau) {
+  std::size_t i = 0;
+  const std::size_t n = morceau.size();
+  while (i < n && etat_ != Etat::Hors) {
+    if (etat_ == Etat::Fiche) {
+      // Inside a record: only strings and brackets matter; the run is copied whole.
+      const std::size_t debut = i;
+      bool finie = false;
+      for (; i < n; ++i) {
+        const char c = morceau[i];
+        if (chaine_) {
+          if (echappe_) echappe_ = false;
+          else if (c == '\\') echappe_ = true;
+          else if (c == '"') chaine_ = false;
+        } else if (c == '"') {
+          chaine_ = true;
+        } else if (c == '{' || c == '[') {
+          ++profondeur_;
+        } else if ((c == '}' || c == ']') && --profondeur_ == 0) {
+          ++i;
+          finie = true;
+          break;
+        }
+      }
+      fiche_.append(morceau.data() + debut, i - debut);
+      if (finie) etat_ = ficheFinie() ? Etat::ApresFiche : Etat::Hors;
+      continue;
+    }
+    const char c = morceau[i++];
+    switch (etat_) {
+      case Etat::Debut: etat_ = c == '[' ? Etat::Ouvert : Etat::Hors; break;
+      case Etat::Ouvert:
+      case Etat::ApresVirgule:
+        if (c == '{') {
+          etat_ = Etat::Fiche;
+          fiche_ = "{";
+          profondeur_ = 1;
+        } else {
+          etat_ = c == ']' && etat_ == Etat::Ouvert ? Etat::Ferme : Etat::Hors;
+        }
+        break;
+      case Etat::ApresFiche: etat_ = c == ',' ? Etat::ApresVirgule : c == ']' ? Etat::Ferme : Etat::Hors; break;
+      default: etat_ = Etat::Hors; break;
+    }
+  }
+  return etat_ != Etat::Hors;
+}
+
+bool DecoupeurFiches::fin() { return etat_ == Etat::Ferme; }
+
 bool memeTexte(const json::value& a, const json::value& b) {
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,27 @@ struct FicheTexte {
 // The records of a text in the application's form, in order; nothing for any other text
 // (not an array, an element that is not an object, spaces, other number or escape forms).
 std::optional<std::vector<FicheTexte>> decouperEnFiches(std::string_view texte);
+
+// decouperEnFiches over a text handed over in consecutive pieces: each record is handed over as
+// soon as it is complete, so a table of any size is cut holding one record at a time.
+class DecoupeurFiches {
+ public:
+  using Lecteur = std::function<void(std::string_view texte, const std::optional<std::string>& id)>;
+  explicit DecoupeurFiches(Lecteur lecteur) : lecteur_(std::move(lecteur)) {}
+  // False once the text is known not to be in the application's form; nothing more is handed.
+  bool ajouter(std::string_view morceau);
+  // True when the whole text was in the application's form.
+  bool fin();
+
+ private:
+  enum class Etat { Debut, Ouvert, Fiche, ApresFiche, ApresVirgule, Ferme, Hors };
+  bool ficheFinie();
+  Lecteur lecteur_;
+  Etat etat_ = Etat::Debut;
+  std::string fiche_;
+  int profondeur_ = 0;
+  bool chaine_ = false, echappe_ = false;
+};
 
 // The text id of a record, when it has one.
 std::optional<std::string> idDeFiche(const json::value& fiche);

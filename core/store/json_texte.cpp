@@ -175,6 +175,30 @@ std::int64_t elementsDuTableau(std::string_view texte) {
   return analyseur.handler().elements;
 }
 
+struct CompteurElements::Etat {
+  json::basic_parser<Compteur> analyseur{json::parse_options{}};
+  bool vide = true, echec = false;
+};
+
+CompteurElements::CompteurElements() : etat_(std::make_unique<Etat>()) {}
+CompteurElements::~CompteurElements() = default;
+
+void CompteurElements::ajouter(std::string_view morceau) {
+  if (etat_->echec || morceau.empty()) return;
+  etat_->vide = false;
+  boost::system::error_code ec;
+  const std::size_t lu = etat_->analyseur.write_some(true, morceau.data(), morceau.size(), ec);
+  if (ec || lu < morceau.size()) etat_->echec = true;
+}
+
+std::int64_t CompteurElements::fin() {
+  if (etat_->echec || etat_->vide) return 0;
+  boost::system::error_code ec;
+  etat_->analyseur.write_some(false, nullptr, 0, ec);
+  if (ec || !etat_->analyseur.handler().racineTableau) return 0;
+  return etat_->analyseur.handler().elements;
+}
+
 std::string texteNombre(double nombre) {
   std::string s;
   ecrireNombre(s, nombre);

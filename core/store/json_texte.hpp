@@ -4,6 +4,7 @@
 // with correctly rounded numbers; an array's elements counted without building it.
 #include <boost/json.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,22 @@ json::value analyserJsonOctets(std::string_view texte, boost::system::error_code
 // Elements of the text when it is a JSON array; 0 for any other or unreadable text. Checks the
 // whole text without building it, so large tables are counted at reading speed.
 std::int64_t elementsDuTableau(std::string_view texte);
+
+// elementsDuTableau over a text handed over in consecutive pieces, never assembled.
+class CompteurElements {
+ public:
+  CompteurElements();
+  ~CompteurElements();
+  CompteurElements(const CompteurElements&) = delete;
+  CompteurElements& operator=(const CompteurElements&) = delete;
+  void ajouter(std::string_view morceau);
+  // The count once the whole text is in; the counter is spent afterwards.
+  std::int64_t fin();
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
 
 // Number as JavaScript prints it (12.5, 0.1, 1e+21, 1.5e-7); NaN and infinities give "null".
 std::string texteNombre(double nombre);

@@ -421,8 +421,12 @@ bool Store::ecrireTextes(const std::vector<std::pair<std::string, std::optional<
   // A text that is not well-formed UTF-8 is refused whole, before anything is written.
   for (const auto& [c, t] : textes)
     if (t && !utf8Valide(*t)) return false;
-  // Restore and raw settings writes: whatever was derived from any table is rebuilt.
-  toutChange();
+  // Only what was derived from the keys written is rebuilt: a backup's bookkeeping keeps every
+  // page's kept view.
+  for (const auto& [c, t] : textes) {
+    cache_.erase(c);
+    changement(c);
+  }
   if (!support_->commencer()) return false;
   for (const auto& [c, t] : textes) {
     if (!(t ? ecrireTexteBrut(c, *t) : support_->supprimer(c))) {
@@ -431,6 +435,16 @@ bool Store::ecrireTextes(const std::vector<std::pair<std::string, std::optional<
     }
   }
   if (!support_->valider()) {
+    support_->annuler();
+    return false;
+  }
+  return true;
+}
+
+bool Store::ecrireEnFlux(const std::function<bool(Support&)>& ecrire) {
+  toutChange();
+  if (!support_->commencer()) return false;
+  if (!ecrire(*support_) || !support_->valider()) {
     support_->annuler();
     return false;
   }

@@ -94,6 +94,10 @@ class Store {
   // Raw texts in one transaction (restore): no shape check; a text in the application's own
   // form is kept as rows, any other verbatim.
   bool ecrireTextes(const std::vector<std::pair<std::string, std::optional<std::string>>>& textes);
+  // Writes straight to the medium in one transaction (a restore written as it is read, never
+  // held whole): whatever was derived from any table is rebuilt; nothing stays written when
+  // ecrire answers false or the commit fails.
+  bool ecrireEnFlux(const std::function<bool(Support&)>& ecrire);
 
   // Every stored key except the backup bookkeeping keys, in ascending order.
   std::vector<std::string> clesSauvegardees();
@@ -115,6 +119,9 @@ class Store {
     derives_.insert_or_assign(std::string(nom), Derive{std::move(versions), {cles.begin(), cles.end()}, valeur});
     return valeur;
   }
+
+  // Drops every derived value, keeping the parsed tables (benchmarks of a view computed again).
+  void oublierDerives() { derives_.clear(); }
 
   std::string maintenantIso() const;
   const Horloge& horloge() const { return horloge_; }

@@ -286,6 +286,52 @@ TEST_F(ServeReel, LesCommandesDeFichiersDeLHoteNExistentPas) {
   EXPECT_EQ(nomsDans(racine.chemin() / "maison" / "Documents"), std::vector<std::string>{});
 }
 
+// A backup is a file download, never text inside the command's JSON; the file leaves the server
+// once sent; sent back in pieces it restores, and the window's path stays as it is.
+TEST_F(ServeReel, SauvegardeTelechargeeEnFichierPuisRestaureeParMorceaux) {
+  auto r = serveur.commande("pisciculteurs.enregistrer", {{"fiche", {{"prenom", "Awa"}, {"nom", "Issa"}}}});
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200) << r->body;
+  auto s = serveur.commande("sauvegarde.enregistrer", {});
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->status, 200) << s->body;
+  const json::value reponse = json::parse(s->body);
+  const json::object& t = reponse.at("telechargement").as_object();
+  EXPECT_FALSE(t.contains("contenu")) << "le document ne voyage pas dans le JSON";
+  const std::string adresse = json::value_to<std::string>(t.at("adresse"));
+  const std::string nom = json::value_to<std::string>(t.at("nom"));
+  EXPECT_EQ(adresse, "/telechargement/" + nom);
+
+  EXPECT_EQ(serveur.client().Post(adresse.c_str(), "", "text/plain")->status, 403) << "sans jeton";
+  httplib::Headers entetes{{enteteJeton, serveur.jeton}};
+  auto fichier = serveur.client().Post(adresse.c_str(), entetes, "", "text/plain");
+  ASSERT_TRUE(fichier);
+  ASSERT_EQ(fichier->status, 200);
+  EXPECT_EQ(fichier->get_header_value("Content-Disposition"), "attachment; filename=\"" + nom + "\"");
+  const std::string document = fichier->body;
+  EXPECT_TRUE(document.starts_with(R"({"format":"kemora-sauvegarde")"));
+  EXPECT_NE(document.find("Awa"), std::string::npos);
+  EXPECT_EQ(serveur.client().Post(adresse.c_str(), entetes, "", "text/plain")->status, 404) << "envoyé une fois, retiré";
+
+  serveur.commande("pisciculteurs.enregistrer", {{"fiche", {{"prenom", "Moussa"}, {"nom", "Ali"}}}});
+  const std::size_t moitie = document.size() / 2;
+  for (const auto& [morceau, debut] : {std::pair{document.substr(0, moitie), true}, std::pair{document.substr(moitie), false}}) {
+    auto m = serveur.commande("sauvegarde.recevoir", {{"morceau", morceau}, {"debut", debut}});
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->status, 200) << m->body;
+  }
+  auto v = serveur.commande("sauvegarde.verifier", {});
+  ASSERT_EQ(v->status, 200) << v->body;
+  EXPECT_TRUE(json::value_to<std::string>(json::parse(v->body).at("contenu")).starts_with("Contenu : 1 enregistrement(s) dans "))
+      << v->body;
+  auto fait = serveur.commande("sauvegarde.restaurer", {});
+  ASSERT_EQ(fait->status, 200) << fait->body;
+  auto p = serveur.commande("pisciculteurs.page", {});
+  ASSERT_EQ(p->status, 200);
+  EXPECT_NE(p->body.find("Awa"), std::string::npos);
+  EXPECT_EQ(p->body.find("Moussa"), std::string::npos) << "restauré tel que sauvegardé";
+}
+
 // ---- Stopping ----------------------------------------------------------------------------
 
 class ArretParSignal : public ServeReel, public ::testing::WithParamInterface<int> {};

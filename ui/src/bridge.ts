@@ -61,3 +61,24 @@ export async function invoke<T = unknown>(commande: string, args: Arguments = {}
   }
   return JSON.parse(texte) as T;
 }
+
+// A file the core prepared for the browser (a backup in --serve mode), fetched with the session
+// token and handed over as it arrives on the disk of the server.
+export async function recupererFichier(adresse: string): Promise<Blob> {
+  let reponse: Response;
+  try {
+    reponse = await fetch(adresse, { method: 'POST', headers: { 'X-Kemora-Jeton': jetonDeSession() }, body: '' });
+  } catch {
+    throw new ErreurCommande('Le service KEMORA ne répond pas. Relancez l’application.');
+  }
+  if (!reponse.ok) {
+    let message = `Erreur ${reponse.status}`;
+    try {
+      message = ((await reponse.json()) as { erreur?: string }).erreur ?? message;
+    } catch {
+      /* the status line is all there is */
+    }
+    throw new ErreurCommande(message);
+  }
+  return reponse.blob();
+}

@@ -138,8 +138,9 @@ export type Commandes = CommandesRegistres & CommandesActions & CommandesAnnulat
   'sauvegarde.automatique': Signature<Rien, unknown>;
   'sauvegarde.activerAutomatique': Signature<{ active: boolean }, boolean>;
   'sauvegarde.ouvrirDossier': Signature<Rien, string>;
-  'sauvegarde.verifier': Signature<{ contenu: string }, Confirmation>;
-  'sauvegarde.restaurer': Signature<{ contenu: string }, Restauration>;
+  'sauvegarde.recevoir': Signature<{ morceau: string; debut: boolean }, number>;
+  'sauvegarde.verifier': Signature<{ contenu?: string }, Confirmation>;
+  'sauvegarde.restaurer': Signature<{ contenu?: string }, Restauration>;
   'meteo.page': Signature<Rien, VueMeteo>;
   'meteo.choisirVille': Signature<{ ville: VilleMeteo }, VueMeteo>;
   'meteo.actualiser': Signature<Rien, ReponseActualisation>;
@@ -326,6 +327,7 @@ export const NOMS_COMMANDES = [
   'sauvegarde.automatique',
   'sauvegarde.activerAutomatique',
   'sauvegarde.ouvrirDossier',
+  'sauvegarde.recevoir',
   'sauvegarde.verifier',
   'sauvegarde.restaurer',
   'meteo.page',

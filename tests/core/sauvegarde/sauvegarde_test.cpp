@@ -2,11 +2,13 @@
 // backup, the round trip, the rollback, and a file written by another program of the format.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "core/registre/registre.hpp"
 #include "core/store/cles.hpp"
 #include "core/store/json_texte.hpp"
+#include "core/store/nombres.hpp"
 #include "core/store/refus.hpp"
 #include "core/sauvegarde/document.hpp"
 #include "core/sauvegarde/enregistrement.hpp"
@@ -152,20 +154,26 @@ INSTANTIATE_TEST_SUITE_P(
                         integrite.c_str()}),
     [](const auto& i) { return std::string(i.param.nom); });
 
-TEST(VerificationLimite, soixanteMillionsOctetsSontExaminesUnDePlusRefuse) {
+TEST(VerificationLimite, plusDeSoixanteMillionsOctetsSontLus) {
+  // The old 60,000,000-byte limit is gone: a larger file is read like any other.
   std::string contenu = avecControle(empreinteDe(donneesExemple));
   contenu.resize(60'000'001, ' ');
-  try {
-    verifierSauvegarde(contenu);
-    ADD_FAILURE() << "accepté";
-  } catch (const Refus& r) {
-    EXPECT_EQ(std::string(r.what()), "Fichier trop volumineux.");
-  }
-  contenu.pop_back();
   SauvegardeVerifiee v = verifierSauvegarde(contenu);
   EXPECT_EQ(v.tables, 2u);
   EXPECT_EQ(v.enregistrements, 1);
-  EXPECT_FALSE(v.sauvegarde.contains("versionFormat")) << "versionFormat n’est pas vérifié";
+  EXPECT_EQ(v.taille, 60'000'001u);
+  EXPECT_EQ(v.version, "") << "sans versionFormat ni version : ni l’une ni l’autre n’est vérifiée";
+}
+
+TEST(VerificationLimite, auDelaDeLaBorneRefuseSansLire) {
+  DossierTemporaire dossier;
+  const fs::path fichier = dossier.chemin() / "enorme.json";
+  { std::ofstream(fichier) << avecControle(empreinteDe(donneesExemple)); }
+  fs::resize_file(fichier, tailleMaxSauvegarde);  // sparse: nothing is written to the disk
+  EXPECT_EQ(erreur([&] { verifierFichierSauvegarde(fichier); }), "Ce fichier n'est pas une sauvegarde KEMORA (format illisible).")
+      << "à la borne, le fichier est lu (et ses octets nuls ne sont pas du JSON)";
+  fs::resize_file(fichier, tailleMaxSauvegarde + 1);
+  EXPECT_EQ(erreur([&] { verifierFichierSauvegarde(fichier); }), "Fichier trop volumineux.");
 }
 
 // ---- the file of another program of the format ----
@@ -336,6 +344,72 @@ TEST_F(SauvegardeTest, allerRetourRemetExactementLesTextes) {
   EXPECT_EQ(store->lireTable("kemora-pisci-lots-v1")->size(), 2u) << "le cache relit les tables restaurées";
 }
 
+// Tables larger than the pieces the file is read in, in the application's form or not: each comes
+// back byte for byte, records as rows or the text verbatim.
+TEST_F(SauvegardeTest, grandesTablesLuesParMorceauxRestaureesALIdentique) {
+  std::string eau = "[", bizarre = "[", lots = "[";
+  for (int i = 0; i < 30'000; ++i) {
+    const std::string id = std::to_string(i);
+    eau += (i ? "," : "") + std::string(R"({"id":"e)") + id + R"(","note":"é\"\\\n  {[)" + id + R"(","ph":7.25})";
+    // A space after the first megabyte: not the application's form, kept verbatim.
+    bizarre += (i ? (i == 20'000 ? ", " : ",") : "") + std::string(R"({"id":"b)") + id + R"(","x":"}])" +
+               std::string(60, 'p') + R"("})";
+    lots += (i ? "," : "") + std::string(R"({"id":"l)") + id + R"(","v":1.0})";  // 1.0: not as written back
+  }
+  eau += "]", bizarre += "]", lots += "]";
+  ASSERT_GT(bizarre.size(), 1u << 20);
+  poser("kemora-pisci-qualite-eau-v1", eau);
+  poser("kemora-pisci-structure", R"({"nom":"x"})");
+  poser("kemora-pisci-vide-v1", "");
+  ASSERT_TRUE(store->ecrireTextes({{"kemora-pisci-bizarre-v1", bizarre}, {"kemora-pisci-lots-v1", lots}}));
+  const Textes avant = textes();
+  const std::string chemin = enregistrerSauvegarde(*store, "manuelle", hote()).chemin;
+  ASSERT_GT(fs::file_size(chemin), 3u << 20);
+
+  ASSERT_TRUE(store->ecrireTextes({{"kemora-pisci-qualite-eau-v1", "[]"}, {"kemora-pisci-bizarre-v1", std::nullopt}}));
+  const SauvegardeVerifiee v = verifierFichierSauvegarde(chemin);
+  EXPECT_EQ(v.enregistrements, 90'000);
+  restaurerSauvegarde(*store, v, hote());
+  Textes apres = textes();
+  for (const auto& [c, t] : avant) EXPECT_TRUE(apres[c] == t) << c << " diffère après restauration";
+  EXPECT_EQ(support->nombreFiches("kemora-pisci-qualite-eau-v1"), 30'000) << "une ligne par relevé";
+  EXPECT_EQ(support->nombreFiches("kemora-pisci-bizarre-v1"), std::nullopt) << "hors de la forme : texte tel quel";
+  EXPECT_EQ(support->nombreFiches("kemora-pisci-lots-v1"), std::nullopt);
+  EXPECT_EQ(store->lireTable("kemora-pisci-qualite-eau-v1")->size(), 30'000u);
+}
+
+TEST_F(SauvegardeTest, fichierModifieEntreVerificationEtRestaurationRienNEstRestaure) {
+  donneesDeBase();
+  const Textes avant = textes();
+  const fs::path chemin = racine.chemin() / "recue.json";
+  { std::ofstream(chemin, std::ios::binary) << documentAvec(json::object{{"kemora-pisci-lots-v1", R"([{"id":"n"}])"}}); }
+  const SauvegardeVerifiee v = verifierFichierSauvegarde(chemin);
+  { std::ofstream(chemin, std::ios::binary) << documentAvec(json::object{{"kemora-pisci-lots-v1", R"([{"id":"m"}])"}}); }
+  EXPECT_EQ(erreur([&] { restaurerSauvegarde(*store, v, hote()); }), integrite);
+  Textes apres = textes();
+  apres.erase(std::string(cleSauvegardeDerniere));
+  apres.erase(std::string(cleSauvegardeDerniereTaille));
+  EXPECT_EQ(apres, avant);
+}
+
+TEST_F(SauvegardeTest, uneSauvegardeGardeLesVuesDesPages) {
+  donneesDeBase();
+  int calculs = 0;
+  auto nombreDeLots = [&] {
+    return *store->garder<std::size_t>("nombreDeLots", {"kemora-pisci-lots-v1"}, [&] {
+      ++calculs;
+      return store->lireTable("kemora-pisci-lots-v1")->size();
+    });
+  };
+  EXPECT_EQ(nombreDeLots(), 2u);
+  enregistrerSauvegarde(*store, "manuelle", hote());
+  EXPECT_EQ(nombreDeLots(), 2u);
+  EXPECT_EQ(calculs, 1) << "la date de la sauvegarde ne touche aucun registre";
+  poser("kemora-pisci-lots-v1", R"([{"id":"z"}])");
+  EXPECT_EQ(nombreDeLots(), 1u);
+  EXPECT_EQ(calculs, 2);
+}
+
 TEST_F(SauvegardeTest, lesClesDeSuiviDuFichierSontIgnorees) {
   poser(std::string(cleSauvegardeDerniereAuto), "2025-06-14");
   poser(std::string(cleSauvegardeAutoActive), "non");
@@ -358,7 +432,7 @@ TEST_P(RestaurationRefusee, toutEstRemisEnPlace) {
                                                         {"kemora-pisci-structure", R"({"nom":"Autre"})"}});
   const SauvegardeVerifiee v = verifierSauvegarde(fichier);
   store->lireTable("kemora-pisci-lots-v1");  // cached before the restore
-  // The pre-restore backup's bookkeeping is write 1; then 4 removals and 3 writes.
+  // The pre-restore backup's bookkeeping is writes 1 and 2; then 4 removals and 4 writes.
   support->refuserEcriture(GetParam());
   Textes avant;
   EXPECT_EQ(erreur([&] {
@@ -375,7 +449,7 @@ TEST_P(RestaurationRefusee, toutEstRemisEnPlace) {
       << "la copie de sécurité reste";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, RestaurationRefusee, ::testing::Values(2, 5, 6, 8));
+INSTANTIATE_TEST_SUITE_P(Cas, RestaurationRefusee, ::testing::Values(3, 6, 7, 9));
 
 TEST_F(SauvegardeTest, copieDeSecuriteImpossibleRienNeChange) {
   donneesDeBase();
@@ -393,6 +467,11 @@ namespace kemora::test {
 namespace {
 
 // ---- the panel's commands through the registry ----
+
+const std::string texteVersion =
+    "L’en-tête de chaque sauvegarde indique le logiciel et la version qui l’ont créée : c’est ce qu’une restauration "
+    "vérifie et affiche avant de remplacer vos données. Une version plus ancienne du logiciel refuse toute sauvegarde "
+    "de plus de 60 Mo : restaurez-la avec cette version ou une plus récente.";
 
 class CommandesSauvegardeTest : public SauvegardeTest {
  protected:
@@ -412,6 +491,9 @@ TEST_F(CommandesSauvegardeTest, etatSauvegardeVerificationRestauration) {
   EXPECT_EQ(appeler(noyau, "sauvegarde.etat"),
             json::value(json::object{{"derniere", "Aucune sauvegarde"},
                                      {"derniereAncienne", true},
+                                     {"taille", ""},
+                                     {"version", texteVersion},
+                                     {"refuseeParAncienneVersion", false},
                                      {"enregistrements", "3 enregistrement(s)"},
                                      {"automatique", true}}));
 
@@ -422,6 +504,13 @@ TEST_F(CommandesSauvegardeTest, etatSauvegardeVerificationRestauration) {
   json::object etat = appeler(noyau, "sauvegarde.etat").as_object();
   EXPECT_EQ(etat.at("derniere").as_string(), "14 juin 2025 à 11:00") << "heure locale, UTC+1";
   EXPECT_FALSE(etat.at("derniereAncienne").as_bool());
+  const auto taille = fs::file_size(dossierSauvegardes() / "sauvegarde-2025-06-14-110000.json");
+  EXPECT_EQ(store->lireTexte(cleSauvegardeDerniereTaille), std::to_string(taille));
+  EXPECT_EQ(etat.at("taille").as_string(), "Taille : " + afficherNombre(static_cast<double>(taille) / 1e3, 1) + " Ko");
+  poser(std::string(cleSauvegardeDerniereTaille), "75300000");
+  json::object grande = appeler(noyau, "sauvegarde.etat").as_object();
+  EXPECT_EQ(grande.at("taille").as_string(), "Taille : 75,3 Mo");
+  EXPECT_TRUE(grande.at("refuseeParAncienneVersion").as_bool()) << "au-delà de 60 Mo, une version plus ancienne refuse";
   EXPECT_EQ(appeler(noyau, "sauvegarde.automatique"), true) << "une manuelle ne remplace pas l’automatique du jour";
   EXPECT_EQ(appeler(noyau, "sauvegarde.automatique"), false);
 
@@ -446,6 +535,32 @@ TEST_F(CommandesSauvegardeTest, etatSauvegardeVerificationRestauration) {
             "Ce fichier n'est pas une sauvegarde KEMORA.");
   VariableEnvironnement sansHome{"HOME", std::nullopt};
   EXPECT_EQ(erreur([&] { appeler(noyau, "sauvegarde.enregistrer"); }), "Sauvegarde impossible : Dossier utilisateur introuvable");
+}
+
+// The file chosen in the page comes in pieces (cut inside a character), is checked, then restored.
+TEST_F(CommandesSauvegardeTest, fichierRecuParMorceauxVerifiePuisRestaure) {
+  donneesDeBase();
+  Noyau noyau{*store, true, hote()};
+  noyau.reception = racine.chemin() / "recue.json";
+  const std::string contenu = documentAvec(json::object{{"kemora-pisci-structure", R"({"nom":"Pêcheurs"})"}});
+  const std::size_t coupe = contenu.find("ê") + 1;
+  EXPECT_EQ(erreur([&] { appeler(noyau, "sauvegarde.verifier"); }), "Aucun fichier de sauvegarde reçu : choisissez-le à nouveau.");
+  EXPECT_EQ(appeler(noyau, "sauvegarde.recevoir", {{"morceau", "ancien"}, {"debut", true}}), 6);
+  EXPECT_EQ(appeler(noyau, "sauvegarde.recevoir", {{"morceau", contenu.substr(0, coupe)}, {"debut", true}}),
+            static_cast<std::int64_t>(coupe))
+      << "le premier morceau remplace un fichier reçu avant";
+  appeler(noyau, "sauvegarde.recevoir", {{"morceau", contenu.substr(coupe)}, {"debut", false}});
+  EXPECT_EQ(appeler(noyau, "sauvegarde.verifier").at("contenu"), "Contenu : 0 enregistrement(s) dans 1 registre(s)");
+  appeler(noyau, "sauvegarde.restaurer");
+  EXPECT_EQ(store->lireTexte("kemora-pisci-structure"), R"({"nom":"Pêcheurs"})");
+  EXPECT_FALSE(fs::exists(noyau.reception)) << "le fichier reçu est retiré après la restauration";
+
+  // Past the bound the file received is refused and removed.
+  appeler(noyau, "sauvegarde.recevoir", {{"morceau", "{"}, {"debut", true}});
+  fs::resize_file(noyau.reception, tailleMaxSauvegarde);
+  EXPECT_EQ(erreur([&] { appeler(noyau, "sauvegarde.recevoir", {{"morceau", "}"}, {"debut", false}}); }),
+            "Fichier trop volumineux.");
+  EXPECT_FALSE(fs::exists(noyau.reception));
 }
 
 TEST_F(CommandesSauvegardeTest, derniereSauvegardeAncienneApresSeptJoursEntiers) {

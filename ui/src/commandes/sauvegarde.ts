@@ -1,7 +1,9 @@
 // What the backup commands answer.
+// The document itself, or (served over HTTP) the address of the file to download.
 export interface Telechargement {
   nom: string;
-  contenu: string;
+  contenu?: string;
+  adresse?: string;
 }
 
 export interface SauvegardeEnregistree {
@@ -15,6 +17,11 @@ export interface SauvegardeEnregistree {
 export interface EtatSauvegardes {
   derniere: string;
   derniereAncienne: boolean;
+  // "Taille : 59,4 Mo", empty before the first backup.
+  taille: string;
+  // What the header's version means to a restore, and older versions' 60 MB limit.
+  version: string;
+  refuseeParAncienneVersion: boolean;
   enregistrements: string;
   automatique: boolean;
 }

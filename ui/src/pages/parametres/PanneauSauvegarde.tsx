@@ -26,7 +26,6 @@ interface Message {
 }
 
 interface FichierVerifie {
-  contenu: string;
   confirmation: Confirmation;
 }
 
@@ -104,10 +103,9 @@ export function PanneauSauvegarde() {
     setEnAttente(null);
     if (!fichier) return;
     try {
-      const verifie = await pendant('Vérification du fichier…', async () => {
-        const contenu = await fichier.text();
-        return { contenu, confirmation: await verifierSauvegarde(contenu) };
-      });
+      const verifie = await pendant('Vérification du fichier…', async () => ({
+        confirmation: await verifierSauvegarde(fichier),
+      }));
       setEnAttente(verifie);
     } catch (e) {
       setMessage({ texte: texteErreur(e), succes: false });
@@ -118,7 +116,7 @@ export function PanneauSauvegarde() {
     if (!enAttente) return;
     setOccupe(true);
     try {
-      const r = await pendant('Restauration en cours…', () => restaurerSauvegarde(enAttente.contenu));
+      const r = await pendant('Restauration en cours…', () => restaurerSauvegarde());
       setEnAttente(null);
       setMessage({ texte: r.notice, succes: true });
       // The whole interface starts again on the restored tables.
@@ -146,6 +144,7 @@ export function PanneauSauvegarde() {
           <strong class={etat?.derniereAncienne === false ? 'sauvegardeRecente' : 'sauvegardeAncienne'}>
             {etat?.derniere ?? '…'}
           </strong>
+          {etat?.taille && <small class="sauvegardeTaille">{etat.taille}</small>}
         </div>
         <div class="settingsTile">
           <small>Données actuelles</small>
@@ -238,6 +237,9 @@ export function PanneauSauvegarde() {
           téléchargements du navigateur. Copiez-le <b>chaque semaine sur une clé USB</b> et rangez cette clé hors du
           bureau. Pour revenir à une sauvegarde, choisissez ce fichier avec « Restaurer une sauvegarde… ».
         </p>
+      )}
+      {etat && (
+        <p class={etat.refuseeParAncienneVersion ? 'sauvegardeVersion attention' : 'sauvegardeVersion'}>{etat.version}</p>
       )}
       <p class="sauvegardeFonds">
         Les fonds cartographiques importés dans la Carte SIG restent sur cet ordinateur : ils ne font pas partie de la

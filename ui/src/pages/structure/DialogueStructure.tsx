@@ -35,7 +35,7 @@ export function DialogueStructure({ structure, onFermer, onEnregistre }: Proprie
       const r = await appeler('structure.enregistrer', { fiche: copie });
       if (!r.ok) return setErreur({ notice: r.notice, champ: r.champ ?? '' });
       // The safety copy of an unreadable organisation text, when the core had to make one.
-      recevoir(r.copieDeSecurite?.telechargement);
+      await recevoir(r.copieDeSecurite?.telechargement);
       afficherNotice(r.notice);
       onEnregistre();
     } catch (e) {
