@@ -102,7 +102,15 @@ std::optional<Reponse> Application::demonstration(std::string_view commande) {
       return Reponse{false, e.what()};
     }
     // No backup folder: the demonstration never writes among the user's backups.
-    noyauDemonstration_.reset(new Noyau{demonstration_->store(), noyau_.hoteDisponible, nullptr, noyau_.rapports, noyau_.reseau});
+    // A restore's pieces and a served backup go to the demonstration's own folder too.
+    const std::filesystem::path& dossier = demonstration_->dossier();
+    noyauDemonstration_.reset(new Noyau{.store = demonstration_->store(),
+                                        .hoteDisponible = noyau_.hoteDisponible,
+                                        .sauvegardes = nullptr,
+                                        .rapports = noyau_.rapports,
+                                        .reception = dossier / "sauvegarde-recue.json",
+                                        .telechargements = noyau_.hoteDisponible ? std::filesystem::path() : dossierTelechargements(dossier),
+                                        .reseau = noyau_.reseau});
   }
   enDemonstration_ = commande == "open_demonstration";
   return Reponse{true, json::serialize(json::object{{"demonstration", enDemonstration_}, {"offre", false}})};
