@@ -30,6 +30,8 @@ describe('chaque page sur un écran de portable', () => {
     const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur }, locale: 'fr-FR' });
     await page.goto(`${serveur.adresse}/?jeton=${serveur.jeton}`);
     await expect.poll(() => page.getByRole('status', { name: 'Chargement de KEMORA Dizururadozu Duz' }).count(), { timeout: 30000 }).toBe(0);
+    // the loading screen may not be up yet when first asked: the menu shows the frame is there
+    await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).waitFor({ timeout: 30000 });
     return page;
   }
 
@@ -149,6 +151,8 @@ describe('chaque page sur un écran de portable', () => {
       const dialogue = page.locator('[aria-modal="true"]');
       await expect.poll(async () => (await dialogue.count()) > 0 || (await actives.count()) === nombreActives, { timeout: 30000 }).toBe(true);
       if (!(await dialogue.first().waitFor({ timeout: 3000 }).then(() => true, () => false))) continue;
+      // read as the user sees it once it has appeared, not halfway through its fade-in
+      await dialogue.first().evaluate((d) => Promise.all((d.closest('.modalBackdrop') ?? d).getAnimations({ subtree: true }).map((a) => a.finished)));
       await analyser(`${libelle} (formulaire)`, '[aria-modal="true"]');
       await page.keyboard.press('Escape');
       await expect.poll(() => dialogue.count()).toBe(0);
