@@ -11,7 +11,9 @@ const sortie = join(racine, 'docs', 'captures');
 mkdirSync(sortie, { recursive: true });
 
 const donnees = mkdtempSync(join(tmpdir(), 'kemora-captures-'));
-const serveur = spawn(join(racine, 'build', 'kemora'), ['--serve', '--port', '0', '--data-dir', donnees], { stdio: ['ignore', 'pipe', 'inherit'] });
+// KEMORA_EXECUTABLE: another build of the executable (the sanitized one of the tests).
+const executable = process.env.KEMORA_EXECUTABLE ?? join(racine, 'build', 'kemora');
+const serveur = spawn(executable, ['--serve', '--port', '0', '--data-dir', donnees], { stdio: ['ignore', 'pipe', 'inherit'] });
 const lien = await new Promise((ok, ko) => {
   let texte = '';
   serveur.stdout.on('data', (d) => {

@@ -70,7 +70,10 @@ describe('annulation d’une vente et d’un achat', () => {
     expect(await quantite('STK-0002')).toMatch(/^15\D/);
 
     await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).getByRole('button', { name: /Finances/ }).click();
-    const contrepartie = page.locator('table.registreTable tbody tr').filter({ hasText: 'FIN-0002' });
+    // the reversing entry is its own row, FIN-0002, beside the purchase's entry FIN-0001 that names it
+    const ligneFinance = (code: string) =>
+      page.getByRole('table', { name: 'Opérations financières' }).locator('tbody tr').filter({ has: page.locator('td:first-child', { hasText: new RegExp(`^${code}$`) }) });
+    const contrepartie = ligneFinance('FIN-0002');
     await expect.poll(() => contrepartie.textContent()).toContain('Annulation de l’achat ACH-0001 · 150 kg saisis au lieu de 15 kg');
     expect(await carte('Dépenses')).toBe('0 FCFA');
     expect(await carte('Recettes')).toBe('0 FCFA');

@@ -30,6 +30,8 @@ describe('chaque page sur un écran de portable', () => {
     const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur }, locale: 'fr-FR' });
     await page.goto(`${serveur.adresse}/?jeton=${serveur.jeton}`);
     await expect.poll(() => page.getByRole('status', { name: 'Chargement de KEMORA Dizururadozu Duz' }).count(), { timeout: 30000 }).toBe(0);
+    // the loading screen may not be up yet when first asked: the menu shows the frame is there
+    await page.getByRole('navigation', { name: 'Modules KEMORA Rorurovudodo' }).waitFor({ timeout: 30000 });
     return page;
   }
 
@@ -140,13 +142,18 @@ describe('chaque page sur un écran de portable', () => {
     for (let n = 0; n < nombre; n++) {
       const libelle = await allerA(page, n);
       await analyser(libelle, 'body');
-      // the page's main action opens its first form
-      const action = page.locator('main .moduleHeader button:not([disabled])').first();
-      if ((await action.count()) === 0) continue;
-      await action.click();
-      const dialogue = page.getByRole('dialog');
-      if (!(await dialogue.waitFor({ timeout: 3000 }).then(() => true, () => false))) continue;
-      await analyser(`${libelle} (formulaire)`, '[role="dialog"]');
+      // the page's main action opens its first form, or its message box once its work is done
+      // (the reports' export): the header's buttons wait disabled meanwhile
+      const actives = page.locator('main .moduleHeader button:not([disabled])');
+      const nombreActives = await actives.count();
+      if (nombreActives === 0) continue;
+      await actives.first().click();
+      const dialogue = page.locator('[aria-modal="true"]');
+      await expect.poll(async () => (await dialogue.count()) > 0 || (await actives.count()) === nombreActives, { timeout: 30000 }).toBe(true);
+      if (!(await dialogue.first().waitFor({ timeout: 3000 }).then(() => true, () => false))) continue;
+      // read as the user sees it once it has appeared, not halfway through its fade-in
+      await dialogue.first().evaluate((d) => Promise.all((d.closest('.modalBackdrop') ?? d).getAnimations({ subtree: true }).map((a) => a.finished)));
+      await analyser(`${libelle} (formulaire)`, '[aria-modal="true"]');
       await page.keyboard.press('Escape');
       await expect.poll(() => dialogue.count()).toBe(0);
     }

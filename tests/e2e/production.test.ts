@@ -95,6 +95,11 @@ describe('lots, échantillonnages et qualité de l’eau', () => {
     expect(texte).toContain('30 g');
     expect(texte).toContain('0,83 g/j');
     expect(texte).toContain('2 échantillonnage(s)');
+    // recent growth above the growth since stocking, in one cell under both titles
+    const titres = await page.getByRole('table', { name: 'Croissance des lots en cours' }).locator('thead th').evaluateAll((ths) => ths.map((th) => (th as HTMLElement).innerText));
+    const colonne = titres.indexOf('CROISSANCE RÉCENTE\nDepuis l’empoissonnement');
+    expect(colonne).toBeGreaterThan(0);
+    expect(await ligne.locator('td').nth(colonne).innerText()).toBe('1,15 g/j\n0,83 g/j');
     expect(await carte('Croissance moyenne')).toBe('1,15 g/j');
     await ligne.getByRole('button', { name: 'Courbe' }).click();
     const courbe = dialogue().getByRole('img', { name: 'Courbe de croissance' });

@@ -88,6 +88,9 @@ describe('registres : structure, pisciculteurs, fermes, bassins', () => {
     await expect.poll(() => lignes().count()).toBe(1);
     expect(await lignes().first().textContent()).toContain('2,5 ha');
     expect(await page.locator('.statCard').nth(2).locator('.statValue').textContent()).toBe('2,5 ha');
+    // the farm's location shares its name's cell; none typed yet, the cell says so
+    expect(await page.locator('table.registreTable thead th').nth(1).innerText()).toBe('FERME\nLocalisation');
+    expect(await lignes().first().locator('td').nth(1).innerText()).toBe('🏡\nFerme piscicole de Say\nLocalisation à préciser');
 
     const recherche = page.getByRole('searchbox', { name: 'Rechercher' });
     await recherche.fill('  AÏSSA ');

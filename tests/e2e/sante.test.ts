@@ -44,11 +44,20 @@ describe('santé, géniteurs et écloserie', () => {
     await dialogue().getByLabel('Maladie / motif').fill('Columnaris (flexibactériose)');
     await dialogue().getByLabel('Produit').fill('Oxytétracycline');
     await dialogue().getByLabel('Coût (FCFA)').fill('12500');
+    await dialogue().getByLabel('Délai d’attente avant récolte (jours)').fill('21');
+    await dialogue().getByLabel('Prochain rappel').fill('2025-06-28');
     await dialogue().getByRole('button', { name: 'Enregistrer', exact: true }).click();
     await expect.poll(notice).toBe('Intervention SAN-0001 enregistrée et dépense ajoutée dans Finances.');
     const ligne = page.getByRole('row', { name: /SAN-0001/ });
     await expect.poll(() => ligne.textContent()).toContain('✓ comptabilisé');
     expect(await ligne.textContent()).toContain('12\u202f500 FCFA');
+    // the reminder shares the date's cell and the withdrawal the product's, each header naming both
+    const table = page.getByRole('table', { name: 'Interventions sanitaires' });
+    const titres = await table.locator('thead th').evaluateAll((ths) => ths.map((th) => (th as HTMLElement).innerText));
+    const cellule = (titre: string) => ligne.locator('td').nth(titres.indexOf(titre));
+    expect(titres).toEqual(expect.arrayContaining(['DATE\nRappel', 'PRODUIT / DOSE\nAttente']));
+    expect(await cellule('DATE\nRappel').innerText()).toBe('14/06/2025\nrappel 28/06/2025');
+    expect(await cellule('PRODUIT / DOSE\nAttente').innerText()).toBe('Oxytétracycline\nBain (balnéation)\nattente 21 j → 05/07/2025');
     await page.locator('.notice').click();
 
     await aller('Finances');

@@ -347,7 +347,8 @@ TEST_F(Annulation, LaFactureImpayeeAnnuleeQuitteLAlerte) {
                                              {"client", "Awa"}, {"nature", "Produit"}, {"total", 5000},
                                              {"createdAt", "2025-04-01T10:00:00.000Z"}}});
   auto impayes = [&] {
-    for (const auto& a : appeler("alertes.page").at("lignes").as_array())
+    const json::value page = appeler("alertes.page");
+    for (const auto& a : page.at("lignes").as_array())
       if (a.at("titre").as_string().find("non soldée") != std::string::npos) return true;
     return false;
   };

@@ -59,9 +59,9 @@ TEST_F(RapportsTest, csvOctetPourOctet) {
              "\"PRD-0002\";\"Fumé\";\"Hors lot\";\"—\";\"Ferme de Say\";\"2025-06-11\";\"0\";\"3\";\"kg\";\"0\""},
       // Amounts without grouping nor "FCFA" in the cell: the unit is in the title.
       {"finances-pisciculture",
-       bom + "\"Code\";\"Date\";\"Type\";\"Libellé\";\"Catégorie\";\"Montant (FCFA)\";\"Paiement\"\r\n"
-             "\"FIN-0001\";\"\";\"Recette\";\"\";\"\";\"20000\";\"\"\r\n"
-             "\"FIN-0002\";\"\";\"dépense \";\"\";\"\";\"5000,5\";\"\""},
+       bom + "\"Code\";\"Date\";\"Type\";\"Libellé\";\"Catégorie\";\"Montant (FCFA)\";\"Paiement\";\"Statut\"\r\n"
+             "\"FIN-0001\";\"\";\"Recette\";\"\";\"\";\"20000\";\"\";\"Validée\"\r\n"
+             "\"FIN-0002\";\"\";\"dépense \";\"\";\"\";\"5000,5\";\"\";\"Validée\""},
       // No record: the mark and the title line, no line break after it.
       {"achats-pisciculture",
        bom + "\"Code\";\"Date\";\"Fournisseur\";\"Nature\";\"Objet\";\"Montant (FCFA)\";\"Écriture\";\"Statut\""},

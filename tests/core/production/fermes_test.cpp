@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "pisciculteurId"},
         CasFormulaire{"surfaceNegative", ferme("Ferme de Say", "-0.5"),
                       "La surface totale du site doit être un nombre positif ou nul.", "superficie"},
-        CasFormulaire{"surfaceAvecVirgule", ferme("Ferme de Say", "1,5"),
+        // "1,5" reads as 1.5 like every typed number; two decimal separators do not.
+        CasFormulaire{"surfaceDeuxSeparateurs", ferme("Ferme de Say", "1.250,5"),
                       "La surface totale du site doit être un nombre positif ou nul.", "superficie"},
         CasFormulaire{"surfaceTexte", ferme("Ferme de Say", "grande"),
                       "La surface totale du site doit être un nombre positif ou nul.", "superficie"},

@@ -6,6 +6,8 @@
 //                { titre: 'Pisciculteur', rendu: (l) => <CelluleIdentite nom={l.nom} detail={l.telephone} /> },
 //                { titre: 'Statut', rendu: (l) => <BadgeStatut texte={l.statut} actif={l.statut === 'Actif'} /> }]}
 //     actionsLigne={(l) => [{ libelle: 'Modifier', icone: 'modifier', principale: true, onClick: () => modifier(l) }]} />
+// Two columns share one cell with titreBas: { titre: 'Croissance récente', titreBas: 'Depuis l’empoissonnement',
+//   rendu: (l) => <DeuxLignes haut={l.recente} bas={l.globale} /> }.
 // Row actions are icon buttons (ActionsLigne.tsx); the main one also runs on a click on the row.
 // `actions` stays for a row whose actions are not buttons of that kind.
 import type { ComponentChildren, JSX } from 'preact';
@@ -14,6 +16,8 @@ import { DeuxLignes } from './DeuxLignes';
 
 export interface Colonne<T> {
   titre: string;
+  // A second column sharing this cell: its title beneath, the cell showing its value on a lower line.
+  titreBas?: string;
   rendu: (ligne: T) => ComponentChildren;
   alignement?: 'droite';
 }
@@ -49,7 +53,14 @@ export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLig
           <tr>
             {colonnes.map((c) => (
               <th key={c.titre} class={c.alignement === 'droite' ? 'alignRight' : undefined}>
-                {c.titre}
+                {c.titreBas ? (
+                  <>
+                    {c.titre}
+                    <small class="titreBas">{c.titreBas}</small>
+                  </>
+                ) : (
+                  c.titre
+                )}
               </th>
             ))}
             {avecActions && <th class="actionsColumn">Actions</th>}

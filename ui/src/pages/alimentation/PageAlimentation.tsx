@@ -90,7 +90,7 @@ export function PageAlimentation() {
             lignes={vue.conseils}
             cle={(l) => l.id}
             colonnes={[
-              { titre: 'Lot', rendu: (l) => <span><strong>{l.code}</strong> · {l.nom}</span> },
+              { titre: 'Lot', rendu: (l) => <span class="wrapCell"><strong>{l.code}</strong> · {l.nom}</span> },
               { titre: 'Effectif / poids moyen', rendu: (l) => l.effectifPoids },
               { titre: 'Biomasse', rendu: (l) => l.biomasse },
               { titre: 'Taux', rendu: (l) => l.taux },

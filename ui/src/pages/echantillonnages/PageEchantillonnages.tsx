@@ -96,9 +96,15 @@ export function PageEchantillonnages() {
               },
               {
                 titre: 'Croissance récente',
-                rendu: (l) => <span class={l.gmqRecent !== null && l.gmqRecent < 0 ? 'negativeValue' : undefined}>{l.croissanceRecente}</span>,
+                titreBas: 'Depuis l’empoissonnement',
+                rendu: (l) => (
+                  <DeuxLignes
+                    forme="pile"
+                    haut={<span class={l.gmqRecent !== null && l.gmqRecent < 0 ? 'negativeValue' : undefined}>{l.croissanceRecente}</span>}
+                    bas={l.croissanceGlobale}
+                  />
+                ),
               },
-              { titre: 'Depuis l’empoissonnement', rendu: (l) => l.croissanceGlobale },
               {
                 titre: 'Biomasse',
                 rendu: (l) => (

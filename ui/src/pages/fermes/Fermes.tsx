@@ -34,13 +34,17 @@ const description: DescriptionRegistre<LigneFerme, VueFermes> = {
   legende: 'Fermes piscicoles',
   colonnes: [
     { titre: 'Code', rendu: (l) => l.code },
-    { titre: 'Ferme', rendu: (l) => <CelluleIdentite nom={l.nom} detail={l.lieu} icone="🏡" /> },
+    // The farm's full location beneath its name (the village alone when nothing else is known)
+    {
+      titre: 'Ferme',
+      titreBas: 'Localisation',
+      rendu: (l) => <CelluleIdentite nom={l.nom} detail={l.localisation === '—' ? l.lieu : l.localisation} icone="🏡" />,
+    },
     { titre: 'Pisciculteur', rendu: (l) => l.pisciculteur },
     {
       titre: 'Type / système',
       rendu: (l) => <DeuxLignes haut={l.type} bas={l.systeme} />,
     },
-    { titre: 'Localisation', rendu: (l) => l.localisation },
     { titre: 'Surface', rendu: (l) => <strong>{l.surface}</strong> },
     { titre: 'Orientation', rendu: (l) => l.orientation },
     {

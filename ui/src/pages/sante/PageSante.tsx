@@ -216,15 +216,30 @@ export function PageSante() {
               { titre: 'Code', rendu: (l) => l.code },
               {
                 titre: 'Date',
-                rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.date}</span>} bas={l.planifiee ? <span style={{ color: '#a85b13' }}>planifiée</span> : ''} />,
+                titreBas: 'Rappel',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <span>{l.date}</span>
+                    {l.planifiee && <small style={{ color: '#a85b13' }}>planifiée</small>}
+                    {l.rappel !== '—' && <small>rappel {l.rappel}</small>}
+                  </div>
+                ),
               },
               { titre: 'Intervention', rendu: (l) => <DeuxLignes forme="pile" haut={<BadgeType type={l.typeIntervention} />} bas={l.motif} /> },
               { titre: 'Cible', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.cible}</span>} bas={l.traites} /> },
               { titre: 'Morts', rendu: (l) => (l.nbMorts > 0 ? <strong>{l.morts}</strong> : '—') },
-              { titre: 'Produit / dose', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.produit}</span>} bas={l.produitDetail} /> },
+              {
+                titre: 'Produit / dose',
+                titreBas: 'Attente',
+                rendu: (l) => (
+                  <div class="cellStack">
+                    <span>{l.produit}</span>
+                    {l.produitDetail && <small>{l.produitDetail}</small>}
+                    {l.attente !== '—' && <small class="withdrawalNote">attente {l.attente}</small>}
+                  </div>
+                ),
+              },
               { titre: 'Intervenant', rendu: (l) => l.intervenant },
-              { titre: 'Attente', rendu: (l) => l.attente },
-              { titre: 'Rappel', rendu: (l) => l.rappel },
               { titre: 'Coût', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.cout}</span>} bas={l.comptabilise ? '✓ comptabilisé' : ''} /> },
             ]}
             actionsLigne={(l) => [
