@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasSauvegarde{"espaceApresDeuxPoints", R"({"format": "kemora-sauvegarde"})", 31, "2025-03-14", "auto",
                       "Contenu de sauvegarde invalide"},
         CasSauvegarde{"soixanteMillions", debut, 60'000'000, "2025-03-14", "auto", nullptr},
-        CasSauvegarde{"soixanteMillionsEtUn", debut, 60'000'001, "2025-03-14", "auto", "Contenu de sauvegarde invalide"},
+        // Older versions' 60 MB cap is gone: what the application writes, it keeps.
+        CasSauvegarde{"soixanteMillionsEtUn", debut, 60'000'001, "2025-03-14", "auto", nullptr},
         CasSauvegarde{"contenuAvantHorodatage", "{}", 2, "12:00", "x", "Contenu de sauvegarde invalide"},
         CasSauvegarde{"horodatageVide", debut, 29, "", "manuelle", "Horodatage invalide"},
         CasSauvegarde{"horodatageEspace", debut, 29, "2025-03-14 093005", "manuelle", "Horodatage invalide"},

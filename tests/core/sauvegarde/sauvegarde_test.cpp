@@ -188,7 +188,7 @@ TEST_F(SauvegardeTest, fichierExempleVerifieEtRestaureALIdentique) {
   poser("kemora-pisci-bassins-v1", R"([{"id":"x"}])");
   restaurerSauvegarde(*store, v, hote());
   Textes t = textes();
-  EXPECT_EQ(t.size(), 4u + 1u) << "4 tables + la date de la dernière sauvegarde";
+  EXPECT_EQ(t.size(), 4u + 2u) << "4 tables + la date et la taille de la dernière sauvegarde";
   EXPECT_FALSE(t.contains("kemora-pisci-bassins-v1"));
   EXPECT_EQ(t["kemora-pisci-ventes-v1"], "[]");
   EXPECT_EQ(t["kemora-pisci-structure"],
@@ -339,6 +339,7 @@ TEST_F(SauvegardeTest, allerRetourRemetExactementLesTextes) {
 
   Textes apres = textes();
   apres.erase(std::string(cleSauvegardeDerniere));
+  apres.erase(std::string(cleSauvegardeDerniereTaille));
   Textes attendu = avant;
   EXPECT_EQ(apres, attendu);
   EXPECT_EQ(store->lireTable("kemora-pisci-lots-v1")->size(), 2u) << "le cache relit les tables restaurées";
@@ -441,8 +442,10 @@ TEST_P(RestaurationRefusee, toutEstRemisEnPlace) {
             }),
             "Restauration impossible (espace de stockage insuffisant). Les données précédentes ont été remises en place.");
   Textes apres = textes();
-  avant.erase(std::string(cleSauvegardeDerniere));
-  apres.erase(std::string(cleSauvegardeDerniere));
+  for (Textes* t : {&avant, &apres}) {
+    t->erase(std::string(cleSauvegardeDerniere));
+    t->erase(std::string(cleSauvegardeDerniereTaille));
+  }
   EXPECT_EQ(apres, avant);
   EXPECT_EQ(store->lireTable("kemora-pisci-lots-v1")->size(), 2u);
   EXPECT_EQ(nomsDans(dossierSauvegardes()), std::vector<std::string>{"avant-restauration-2025-06-14-110000.json"})
@@ -506,7 +509,10 @@ TEST_F(CommandesSauvegardeTest, etatSauvegardeVerificationRestauration) {
   EXPECT_FALSE(etat.at("derniereAncienne").as_bool());
   const auto taille = fs::file_size(dossierSauvegardes() / "sauvegarde-2025-06-14-110000.json");
   EXPECT_EQ(store->lireTexte(cleSauvegardeDerniereTaille), std::to_string(taille));
-  EXPECT_EQ(etat.at("taille").as_string(), "Taille : " + afficherNombre(static_cast<double>(taille) / 1e3, 1) + " Ko");
+  ASSERT_LT(taille, 1000u) << "trois registres tiennent en moins d’un Ko";
+  EXPECT_EQ(etat.at("taille").as_string(), "Taille : " + std::to_string(taille) + " octets");
+  poser(std::string(cleSauvegardeDerniereTaille), "1500");
+  EXPECT_EQ(appeler(noyau, "sauvegarde.etat").at("taille").as_string(), "Taille : 1,5 Ko");
   poser(std::string(cleSauvegardeDerniereTaille), "75300000");
   json::object grande = appeler(noyau, "sauvegarde.etat").as_object();
   EXPECT_EQ(grande.at("taille").as_string(), "Taille : 75,3 Mo");
@@ -543,7 +549,8 @@ TEST_F(CommandesSauvegardeTest, fichierRecuParMorceauxVerifiePuisRestaure) {
   Noyau noyau{*store, true, hote()};
   noyau.reception = racine.chemin() / "recue.json";
   const std::string contenu = documentAvec(json::object{{"kemora-pisci-structure", R"({"nom":"Pêcheurs"})"}});
-  const std::size_t coupe = contenu.find("ê") + 1;
+  // The interface decodes the file as a stream, so a piece never ends inside a character.
+  const std::size_t coupe = contenu.find("ê") + std::string_view("ê").size();
   EXPECT_EQ(erreur([&] { appeler(noyau, "sauvegarde.verifier"); }), "Aucun fichier de sauvegarde reçu : choisissez-le à nouveau.");
   EXPECT_EQ(appeler(noyau, "sauvegarde.recevoir", {{"morceau", "ancien"}, {"debut", true}}), 6);
   EXPECT_EQ(appeler(noyau, "sauvegarde.recevoir", {{"morceau", contenu.substr(0, coupe)}, {"debut", true}}),
