@@ -4,7 +4,7 @@ import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { commande, demarrerServeur, dossierConstruction, generateur, lancerNavigateur, ouvrir, type Serveur, fermeDeSay } from './outils';
+import { commande, demarrerServeur, dossierConstruction, generateur, lancerNavigateur, ouvrir, sauvegardeServie, type Serveur, fermeDeSay } from './outils';
 
 // The register pages as the machinery shows them: a table that cannot be read is said and
 // protected, a refusal keeps the form open, and every row of a large register can be reached.
@@ -17,8 +17,7 @@ const aller = async (page: Page, libelle: string) => {
 // Replaces the stored text of one table by an unreadable one, through a restore: the backup the
 // core writes, that text changed, its digest computed again as the format says.
 async function endommager(serveur: Serveur, cle: string) {
-  const s = await commande<{ telechargement: { contenu: string } }>(serveur, 'sauvegarde.enregistrer');
-  const document = JSON.parse(s.telechargement.contenu) as { controle: string; donnees: Record<string, string> };
+  const document = JSON.parse(await sauvegardeServie(serveur)) as { controle: string; donnees: Record<string, string> };
   document.donnees[cle] = '[{"id":"x", illisible';
   document.controle = createHash('sha256').update(JSON.stringify(document.donnees), 'utf8').digest('hex');
   await commande(serveur, 'sauvegarde.restaurer', { contenu: JSON.stringify(document) });

@@ -117,6 +117,20 @@ export async function commande<T = unknown>(serveur: Serveur, nom: string, args:
   return corps;
 }
 
+// A backup made as the interface makes it in a browser, read back as text: the served download
+// file when the answer names one, the answer's own text otherwise.
+export async function sauvegardeServie(serveur: Serveur): Promise<string> {
+  const s = await commande<{ telechargement: { contenu?: string; adresse?: string } }>(serveur, 'sauvegarde.enregistrer');
+  if (!s.telechargement.adresse) return s.telechargement.contenu!;
+  const r = await fetch(new URL(s.telechargement.adresse, serveur.adresse), {
+    method: 'POST',
+    headers: { 'X-Kemora-Jeton': serveur.jeton },
+    body: '',
+  });
+  if (!r.ok) throw new Error(`téléchargement de la sauvegarde : statut ${r.status}`);
+  return r.text();
+}
+
 // The farmer and farm most browser tests start from: Aïssa Maïga and her "Ferme de Say".
 export async function fermeDeSay(serveur: Serveur): Promise<{ pisciculteurId: string; fermeId: string }> {
   const p = await commande<{ id: string }>(serveur, 'pisciculteurs.enregistrer', { fiche: { prenom: 'Aïssa', nom: 'Maïga' } });
