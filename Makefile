@@ -42,9 +42,9 @@ test: build-san
 	cd ui && KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora npm run --silent test:e2e
 	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/fumee.sh
 	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/petit_ecran.sh
+	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/mise_a_jour.sh
 
-# The update through the window (a release made by make paquet, installed and restarted): not yet
-# in make test, its last scenario does not finish on the sanitized window.
+# The update through the window alone (a release made by make paquet, installed and restarted).
 test-mise-a-jour: build-san
 	KEMORA_EXECUTABLE=$(CURDIR)/$(SAN)/kemora bash tests/desktop/mise_a_jour.sh
 

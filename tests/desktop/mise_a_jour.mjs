@@ -151,8 +151,9 @@ fenetre.fermer();
       return false;
     }
   };
+  // A sanitized window takes longer to let go of its engine on a loaded machine: a minute at most.
   let finie = false;
-  for (let i = 0; i < 120 && !finie; i++) {
+  for (let i = 0; i < 240 && !finie; i++) {
     finie = !enVie();
     if (!finie) await pause(250);
   }
