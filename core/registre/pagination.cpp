@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/registre/arguments.hpp"
 #include "core/registre/vue_registre.hpp"
@@ -51,18 +52,78 @@ json::object argumentsPagination(const json::object& args) {
   return garde;
 }
 
-json::object paginer(const json::object& vue, const json::object& args, const Pagination& regles) {
-  static const json::array aucune;
-  const json::value* l = vue.if_contains("lignes");
-  const json::array& lignes = l && l->is_array() ? l->get_array() : aucune;
+namespace {
 
+std::string requeteDe(const json::object& args, const Pagination& regles) {
   const std::string_view recherche = regles.rechercheDansLaVue ? std::string_view() : texteArgument(args, "recherche");
-  const std::string requete = minusculesFr(sansEspaces(recherche));
+  return minusculesFr(sansEspaces(recherche));
+}
+
+std::vector<std::pair<std::string, std::string>> filtresDe(const json::object& args, const Pagination& regles) {
   std::vector<std::pair<std::string, std::string>> filtres;
   if (const json::value* f = args.if_contains("filtres"); f && f->is_object())
     for (const auto& [champ, valeur] : f->get_object())
       if (valeur.is_string() && std::find(regles.filtres.begin(), regles.filtres.end(), champ) != regles.filtres.end())
         filtres.emplace_back(champ, valeur.get_string());
+  return filtres;
+}
+
+// The sort asked for, when the page may sort on that field.
+std::optional<std::pair<std::string_view, bool>> triDe(const json::object& args, const Pagination& regles) {
+  const json::value* t = args.if_contains("tri");
+  if (!t || !t->is_object()) return std::nullopt;
+  const std::string_view champ = texteArgument(t->get_object(), "champ");
+  const json::value* d = t->get_object().if_contains("descendant");
+  if (std::find(regles.tris.begin(), regles.tris.end(), champ) == regles.tris.end()) return std::nullopt;
+  return std::pair{champ, d && d->is_bool() && d->get_bool()};
+}
+
+struct Fenetre {
+  std::size_t debut, fin;
+};
+Fenetre fenetreDe(const json::object& args, std::size_t n) {
+  const std::size_t debut = std::min(entier(args, "debut", 0), n);
+  const std::size_t nombre = std::min(entier(args, "nombre", fenetreParDefaut), fenetreMaximale);
+  return {debut, std::min(n, debut + nombre)};
+}
+
+json::object reponse(const json::object& vue, json::array fenetre, std::size_t total, std::size_t debut,
+                     std::size_t totalRegistre) {
+  json::object r;
+  for (const auto& [cle, valeur] : vue)
+    if (cle != "lignes") r[cle] = valeur;
+  r["lignes"] = std::move(fenetre);
+  r["total"] = total;
+  r["debut"] = debut;
+  r["totalRegistre"] = totalRegistre;
+  return r;
+}
+
+}  // namespace
+
+bool fenetreDansLOrdre(const json::object& args, const Pagination& regles) {
+  return requeteDe(args, regles).empty() && filtresDe(args, regles).empty() && !triDe(args, regles);
+}
+
+json::object paginerDansLOrdre(const json::object& autres, std::size_t n,
+                               const std::function<json::object(std::size_t)>& ligne, const json::object& args) {
+  const Fenetre f = fenetreDe(args, n);
+  json::array fenetre;
+  fenetre.reserve(f.fin - f.debut);
+  for (std::size_t i = f.debut; i < f.fin; ++i) fenetre.emplace_back(ligne(i));
+  return reponse(autres, std::move(fenetre), n, f.debut, n);
+}
+
+json::object paginer(const json::object& vue, const json::object& args, const Pagination& regles) {
+  static const json::array aucune;
+  const json::value* l = vue.if_contains("lignes");
+  return paginer(vue, l && l->is_array() ? l->get_array() : aucune, args, regles);
+}
+
+json::object paginer(const json::object& vue, const json::array& lignes, const json::object& args,
+                     const Pagination& regles) {
+  const std::string requete = requeteDe(args, regles);
+  const std::vector<std::pair<std::string, std::string>> filtres = filtresDe(args, regles);
 
   std::vector<const json::object*> retenues;
   retenues.reserve(lignes.size());
@@ -81,33 +142,20 @@ json::object paginer(const json::object& vue, const json::object& args, const Pa
     if (garde) retenues.push_back(ligne);
   }
 
-  if (const json::value* t = args.if_contains("tri"); t && t->is_object()) {
-    const std::string_view champ = texteArgument(t->get_object(), "champ");
-    const json::value* d = t->get_object().if_contains("descendant");
-    const bool descendant = d && d->is_bool() && d->get_bool();
-    if (std::find(regles.tris.begin(), regles.tris.end(), champ) != regles.tris.end())
-      // Stable: equal values keep the view's own order.
-      std::stable_sort(retenues.begin(), retenues.end(), [&](const json::object* a, const json::object* b) {
-        const int c = comparer(valeurDeTri(*a, champ), valeurDeTri(*b, champ));
-        return descendant ? c > 0 : c < 0;
-      });
+  if (const auto tri = triDe(args, regles)) {
+    const auto [champ, descendant] = *tri;
+    // Stable: equal values keep the view's own order.
+    std::stable_sort(retenues.begin(), retenues.end(), [&](const json::object* a, const json::object* b) {
+      const int c = comparer(valeurDeTri(*a, champ), valeurDeTri(*b, champ));
+      return descendant ? c > 0 : c < 0;
+    });
   }
 
-  const std::size_t debut = std::min(entier(args, "debut", 0), retenues.size());
-  const std::size_t nombre = std::min(entier(args, "nombre", fenetreParDefaut), fenetreMaximale);
-  const std::size_t fin = std::min(retenues.size(), debut + nombre);
+  const Fenetre f = fenetreDe(args, retenues.size());
   json::array fenetre;
-  fenetre.reserve(fin - debut);
-  for (std::size_t i = debut; i < fin; ++i) fenetre.emplace_back(*retenues[i]);
-
-  json::object reponse;
-  for (const auto& [cle, valeur] : vue)
-    if (cle != "lignes") reponse[cle] = valeur;
-  reponse["lignes"] = std::move(fenetre);
-  reponse["total"] = retenues.size();
-  reponse["debut"] = debut;
-  reponse["totalRegistre"] = lignes.size();
-  return reponse;
+  fenetre.reserve(f.fin - f.debut);
+  for (std::size_t i = f.debut; i < f.fin; ++i) fenetre.emplace_back(*retenues[i]);
+  return reponse(vue, std::move(fenetre), retenues.size(), f.debut, lignes.size());
 }
 
 }  // namespace kemora

@@ -9,6 +9,7 @@
 //   totalRegistre.
 #include <boost/json.hpp>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,14 @@ json::object argumentsPagination(const json::object& args);
 // The window of rows of a whole view; the view's other members are kept as they
 // are.
 json::object paginer(const json::object& vue, const json::object& args, const Pagination& regles);
+// The same over the rows given apart from the view's other members (autres has no "lignes").
+json::object paginer(const json::object& autres, const json::array& lignes, const json::object& args,
+                     const Pagination& regles);
+// The page asks for no search, filter or sort the rows answer: its window is rows debut to
+// debut + nombre of the view's own order, whatever the other rows hold.
+bool fenetreDansLOrdre(const json::object& args, const Pagination& regles);
+// The window of a view of n rows in its own order, each built by ligne(i), as paginer answers it.
+json::object paginerDansLOrdre(const json::object& autres, std::size_t n,
+                               const std::function<json::object(std::size_t)>& ligne, const json::object& args);
 
 }  // namespace kemora

@@ -14,15 +14,18 @@ namespace kemora {
 
 namespace {
 
-// The rules with the view kept from their last computation.
+// The rules, and the storage keys of the tables the view reads, its own first.
 struct Machine {
   ReglesRegistre r;
-  std::vector<std::string_view> cles;  // storage keys of the tables the view reads, its own first
-  struct Gardee {
-    std::string jour, recherche;
-    std::vector<std::uint64_t> versions;
-    std::shared_ptr<const json::object> vue;
-  } gardee;
+  std::vector<std::string_view> cles;
+};
+
+// A computed view as the store keeps it: whole (vue with its rows), or in rows built on demand;
+// every row of the latter is built once a page searches, filters or sorts it.
+struct VueCalculee {
+  json::object vue;
+  VueEnLignes enLignes;
+  mutable std::optional<json::array> toutes;
 };
 
 // Position of the record in the whole stored table (unreadable elements
@@ -36,27 +39,41 @@ std::ptrdiff_t position(const json::array& table, std::string_view id, std::stri
   return -1;
 }
 
-// The whole view, computed again only when one of its tables or the day
-// changed.
-std::shared_ptr<const json::object> vueComplete(Machine& m, Store& store, std::string_view recherche) {
-  std::vector<std::uint64_t> versions;
-  versions.reserve(m.cles.size());
-  for (auto c : m.cles) versions.push_back(store.compteur(c));
-  // Views may show either calendar's today (the UTC-dated pages): a change of either recomputes.
-  std::string jour = dateDuJour(store.horloge()) + dateDuJourUtc(store.horloge());
+// The view, computed again only when one of its tables, the day or (for a page whose cards
+// follow it) the search changed.
+std::shared_ptr<const VueCalculee> vueCalculee(Machine& m, Store& store, std::string_view recherche) {
   if (!m.r.pagination.rechercheDansLaVue) recherche = {};
-  Machine::Gardee& g = m.gardee;
-  if (g.vue && g.versions == versions && g.jour == jour && g.recherche == recherche) return g.vue;
-  auto vue = std::make_shared<const json::object>(m.r.vueSelonRecherche ? m.r.vueSelonRecherche(store, recherche)
-                                                                        : m.r.vue(store));
-  g = {std::move(jour), std::string(recherche), std::move(versions), vue};
-  return vue;
+  // Views may show either calendar's today (the UTC-dated pages): a change of either recomputes.
+  const std::string autres = dateDuJour(store.horloge()) + dateDuJourUtc(store.horloge()) + std::string(recherche);
+  return store.garder<VueCalculee>("page:" + m.r.page, m.cles, autres, [&] {
+    VueCalculee v;
+    if (m.r.vueEnLignes)
+      v.enLignes = m.r.vueEnLignes(store);
+    else
+      v.vue = m.r.vueSelonRecherche ? m.r.vueSelonRecherche(store, recherche) : m.r.vue(store);
+    return v;
+  });
 }
 
 // The window the page shows, with the warning lines of the tables it cannot
 // read.
 json::object vuePage(Machine& m, Store& store, const json::object& args) {
-  json::object vue = paginer(*vueComplete(m, store, texteArgument(args, "recherche")), args, m.r.pagination);
+  const auto calculee = vueCalculee(m, store, texteArgument(args, "recherche"));
+  const VueCalculee& v = *calculee;
+  json::object vue;
+  if (!v.enLignes.ligne) {
+    vue = paginer(v.vue, args, m.r.pagination);
+  } else if (fenetreDansLOrdre(args, m.r.pagination)) {
+    vue = paginerDansLOrdre(v.enLignes.autres, v.enLignes.nombre, v.enLignes.ligne, args);
+  } else {
+    if (!v.toutes) {
+      json::array toutes;
+      toutes.reserve(v.enLignes.nombre);
+      for (std::size_t i = 0; i < v.enLignes.nombre; ++i) toutes.emplace_back(v.enLignes.ligne(i));
+      v.toutes = std::move(toutes);
+    }
+    vue = paginer(v.enLignes.autres, *v.toutes, args, m.r.pagination);
+  }
   json::array avertissements;
   for (auto c : m.cles)
     if (store.estEndommagee(c)) avertissements.emplace_back(avertissementRegistreIllisible(c));
@@ -99,7 +116,7 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
   const json::object& formulaire = ficheDuFormulaire(args);
 
   // The whole stored table: what the page cannot show stays as it is.
-  const Lignes stockees = store.lireTableEntiere(cleTable);
+  Lignes stockees = store.lireTableEntiere(cleTable);
   const std::ptrdiff_t i = edition ? position(*stockees, id, r.identite) : -1;
   const json::object* stocke = i >= 0 ? &(*stockees)[static_cast<std::size_t>(i)].get_object() : nullptr;
 
@@ -142,10 +159,14 @@ json::value enregistrer(Machine& m, Store& store, const json::object& args) {
           stocke ? Ecriture::remplacer(std::string(cleTable), id, std::move(fiche), r.identite)
                  : Ecriture::ajouter(std::string(cleTable), std::move(fiche), r.ajoutEnFin),
           stocke, &enregistree, std::move(creees));
+  // Let go of the table before the view reads it again: the commit's change then applies in place.
+  const bool creation = !stocke;
+  stocke = nullptr;
+  stockees.reset();
 
-  std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, !stocke)
-                       : stocke               ? r.notices.modifie
-                                              : r.notices.cree;
+  std::string notice = r.noticeEnregistrement ? r.noticeEnregistrement(store, enregistree, creation)
+                       : creation             ? r.notices.cree
+                                              : r.notices.modifie;
   return json::object{{"ok", true},
                       {"notice", std::move(notice)},
                       {"id", nouvelId},
@@ -164,13 +185,14 @@ json::value supprimer(Machine& m, Store& store, const json::object& args) {
   const std::string_view cleTable = cle(r.table);
   if (!r.supprimable) throw Refus(r.notices.nonSupprimable);
   refuserSiIllisible(store, cleTable);
-  const Lignes stockees = store.lireTableEntiere(cleTable);
+  Lignes stockees = store.lireTableEntiere(cleTable);
   const json::object* stocke = ficheVisee(stockees, args, r.identite);
   if (!stocke) throw Refus(r.notices.introuvableSuppression);
   if (r.refusSuppression)
     if (auto refus = r.refusSuppression(store, *stocke)) throw Refus(*refus);
   valider(r, store, Ecriture::retirer(std::string(cleTable), std::string(texteChamp(*stocke, r.identite)), r.identite),
           stocke, nullptr);
+  stockees.reset();
   return json::object{
       {"ok", true}, {"notice", r.notices.supprime}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
@@ -196,7 +218,7 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
   // An action names its record by a text id only, like an edit.
   const std::string id = identifiantDeFiche(args);
   refuserSiIllisible(store, cleTable);
-  const Lignes stockees = store.lireTableEntiere(cleTable);
+  Lignes stockees = store.lireTableEntiere(cleTable);
   const std::ptrdiff_t i = position(*stockees, id, r.identite);
   const json::object* stocke = i < 0 ? nullptr : &(*stockees)[static_cast<std::size_t>(i)].get_object();
   if (!stocke) throw Refus(a.introuvable);
@@ -209,6 +231,7 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
       return refusFormulaire(refus);
     }
     store.enregistrer(std::move(commit), a.echecEcriture.empty() ? r.notices.echecEcriture : a.echecEcriture);
+    stockees.reset();
     return json::object{
         {"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
   }
@@ -225,6 +248,7 @@ json::value agir(Machine& m, const ActionRegistre& a, Store& store, const json::
           Ecriture::remplacer(std::string(cleTable), std::string(texteChamp(*stocke, r.identite)), std::move(fiche),
                               r.identite),
           stocke, &apres);
+  stockees.reset();
   return json::object{{"ok", true}, {"notice", std::move(notice)}, {"vue", vuePage(m, store, argumentsDeLaPage(args))}};
 }
 
@@ -241,6 +265,15 @@ std::size_t compterRattaches(Store& store, std::string_view table, std::string_v
   for (const auto& r : *tableRattachee(store, table))
     if (texteChamp(r.get_object(), champ) == id) ++n;
   return n;
+}
+
+json::object vueEntiere(const VueEnLignes& vue) {
+  json::array lignes;
+  lignes.reserve(vue.nombre);
+  for (std::size_t i = 0; i < vue.nombre; ++i) lignes.emplace_back(vue.ligne(i));
+  json::object entiere{{"lignes", std::move(lignes)}};
+  for (const auto& [cle, valeur] : vue.autres) entiere[cle] = valeur;
+  return entiere;
 }
 
 void ajouterRegistreMetier(Registre& registre, ReglesRegistre regles) {

@@ -76,6 +76,15 @@ struct Enveloppe {
   bool createdAt = true;
 };
 
+// A view whose rows are built one at a time: its other members (cards, choices…) in the order
+// the page receives them, the number of rows and row i of the page's default order. The builder
+// may hold the tables and figures it reads: the store lets the view go when one of them changes.
+struct VueEnLignes {
+  json::object autres;
+  std::size_t nombre = 0;
+  std::function<json::object(std::size_t)> ligne;
+};
+
 struct ReglesRegistre {
   std::string page;          // command prefix, the page's menu id: "pisciculteurs"
   std::string_view table;    // short table name: "pisciculteurs"
@@ -123,12 +132,17 @@ struct ReglesRegistre {
   std::vector<ActionRegistre> actions;
   // Everything the page shows, every row, in the page's default order.
   std::function<json::object(Store&)> vue;
+  // Instead of vue, for a large register: the rows are built only for the window a page shows.
+  std::function<VueEnLignes(Store&)> vueEnLignes;
   // Instead of vue, for a page whose cards follow its search
   // (pagination.rechercheDansLaVue).
   std::function<json::object(Store&, std::string_view recherche)> vueSelonRecherche;
 };
 
 void ajouterRegistreMetier(Registre& registre, ReglesRegistre regles);
+
+// The whole view of a register built in rows, every row under "lignes" (exports, tests).
+json::object vueEntiere(const VueEnLignes& vue);
 
 // Every object of a table a deletion check reads; a table that cannot be read refuses with
 // the damaged-register notice: a deletion must not trust an empty reading.

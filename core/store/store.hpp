@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,14 +110,24 @@ class Store {
   // A value derived from tables, computed once and kept until one of those tables changes.
   template <class T, class Calcul>
   std::shared_ptr<const T> garder(std::string_view nom, std::initializer_list<std::string_view> cles, Calcul&& calcul) {
+    return garder<T>(nom, std::span<const std::string_view>(cles.begin(), cles.size()), {}, std::forward<Calcul>(calcul));
+  }
+  // The same, computed again also when autres (the day, a search) is not what it was. The value
+  // is let go as soon as one of its tables changes, so what it holds of them is never copied.
+  template <class T, class Calcul>
+  std::shared_ptr<const T> garder(std::string_view nom, std::span<const std::string_view> cles, std::string_view autres,
+                                  Calcul&& calcul) {
     std::vector<std::uint64_t> versions;
     versions.reserve(cles.size());
     for (std::string_view c : cles) versions.push_back(compteur(c));
     auto it = derives_.find(nom);
-    if (it != derives_.end() && it->second.versions == versions)
+    if (it != derives_.end() && it->second.versions == versions && it->second.autres == autres)
       return std::static_pointer_cast<const T>(it->second.valeur);
+    // The stale value goes first: it may hold a table the computation is about to read.
+    if (it != derives_.end()) derives_.erase(it);
     auto valeur = std::make_shared<const T>(calcul());
-    derives_.insert_or_assign(std::string(nom), Derive{std::move(versions), {cles.begin(), cles.end()}, valeur});
+    derives_.insert_or_assign(std::string(nom),
+                              Derive{std::move(versions), {cles.begin(), cles.end()}, std::string(autres), valeur});
     return valeur;
   }
 
@@ -156,6 +167,7 @@ class Store {
   struct Derive {
     std::vector<std::uint64_t> versions;
     std::vector<std::string> cles;
+    std::string autres;
     std::shared_ptr<const void> valeur;
   };
   void toutChange();

@@ -129,7 +129,7 @@ void enregistrerCommandes(Registre& registre) {
       "distributions", {.introuvable = "Ration introuvable.",
                         .designation = [](const json::object& d) { return "la ration " + std::string(texteChamp(d, "code")); },
                         .inverser = annulerRation}));
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
 }
 

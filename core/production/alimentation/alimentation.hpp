@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 
 namespace kemora::alimentation {
 
@@ -13,7 +14,7 @@ inline constexpr std::string_view noticeRationRefusee =
 inline constexpr std::string_view noticeDateInvalide = "Date de distribution invalide";
 
 // Rations in stored order, the feeds, the advised rations, the four cards, the dialogs' defaults.
-json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 
 // "alimentation.page", ".enregistrer" (a ration), ".supprimer", ".controlerSuppression" (refused:
 // rations are kept).

@@ -38,7 +38,7 @@ bool auSeuil(const json::object& a) {
 
 }  // namespace
 
-json::object vue(Store& store) {
+VueEnLignes vue(Store& store) {
   const auto contexte = contexteProduction(store);
   const ContexteProduction& ctx = *contexte;
   const std::string jourUtc = dateDuJourUtc(store.horloge());
@@ -46,37 +46,16 @@ json::object vue(Store& store) {
   const std::string depuisHier = ajouterJours(jourUtc, -1);
   // The 30-day figures count the days of the feeds' autonomy beside them.
   const TrenteJours trenteDerniers = trenteJours(jourLocal);
-  const Fiches rations = fiches(*ctx.tables().distributions);
+  Fiches rations = fiches(*ctx.tables().distributions);
 
-  // Rations, stored order; the 30-day card.
-  json::array lignes;
-  lignes.reserve(rations.size());
+  // The 30-day card.
   double kg30 = 0;
   std::size_t n30 = 0;
   for (const json::object* r : rations) {
-    const std::string_view date = texteChamp(*r, "date");
-    const bool annulee = estAnnulee(*r);
-    if (trenteDerniers.contient(date) && !annulee) {
+    if (trenteDerniers.contient(texteChamp(*r, "date")) && !estAnnulee(*r)) {
       kg30 += quantiteEnKg(r->if_contains("quantite"), texteChamp(*r, "unite"));
       ++n30;
     }
-    const json::object* lot = ctx.lot(texteChamp(*r, "lotId"));
-    const std::string_view nomLot = lot ? texteChamp(*lot, "nom") : "";
-    const std::string_view observations = texteChamp(*r, "observations");
-    lignes.push_back(json::object{
-        {"id", texteChamp(*r, "id")},
-        {"code", texteChamp(*r, "code")},
-        {"fiche", *r},
-        {"dateAffichee", afficherDate(date)},  // sorting on "date" reads the stored ISO date
-        {"lot", nomLot.empty() ? "—" : nomLot},
-        {"lotId", texteChamp(*r, "lotId")},
-        {"aliment", std::string(texteChamp(*r, "stockCode")) + " · " + std::string(texteChamp(*r, "aliment"))},
-        {"quantite", quantiteUnite(*r)},
-        {"observations", observations.empty() ? "—" : observations},
-        {"annulee", annulee},
-        {"annulation", texteAnnulation(*r)},
-        {"recherche", texteRecherche(*r, {"code", "date", "stockCode", "aliment", "observations"}, {nomLot})},
-    });
   }
 
   // Feeds, stored order, with their autonomy on the local calendar.
@@ -166,8 +145,8 @@ json::object vue(Store& store) {
                        {"quantite", 0},
                        {"date", jourUtc},
                        {"observations", ""}};
-  return json::object{
-      {"lignes", std::move(lignes)},
+  VueEnLignes v;
+  v.autres = json::object{
       {"aliments", std::move(aliments)},
       {"conseils", std::move(conseils)},
       {"cartes",
@@ -191,6 +170,30 @@ json::object vue(Store& store) {
                                {"unite", choix(stocks::unites)},
                                {"type", choix(stocks::typesMouvement)}}},
   };
+  // Rations, stored order: a row is built only when a page shows it.
+  v.nombre = rations.size();
+  v.ligne = [contexte, rations = std::move(rations)](std::size_t i) -> json::object {
+    const json::object& r = *rations[i];
+    const std::string_view date = texteChamp(r, "date");
+    const json::object* lot = contexte->lot(texteChamp(r, "lotId"));
+    const std::string_view nomLot = lot ? texteChamp(*lot, "nom") : "";
+    const std::string_view observations = texteChamp(r, "observations");
+    return json::object{
+        {"id", texteChamp(r, "id")},
+        {"code", texteChamp(r, "code")},
+        {"fiche", r},
+        {"dateAffichee", afficherDate(date)},  // sorting on "date" reads the stored ISO date
+        {"lot", nomLot.empty() ? "—" : nomLot},
+        {"lotId", texteChamp(r, "lotId")},
+        {"aliment", std::string(texteChamp(r, "stockCode")) + " · " + std::string(texteChamp(r, "aliment"))},
+        {"quantite", quantiteUnite(r)},
+        {"observations", observations.empty() ? "—" : observations},
+        {"annulee", estAnnulee(r)},
+        {"annulation", texteAnnulation(r)},
+        {"recherche", texteRecherche(r, {"code", "date", "stockCode", "aliment", "observations"}, {nomLot})},
+    };
+  };
+  return v;
 }
 
 }  // namespace kemora::alimentation
