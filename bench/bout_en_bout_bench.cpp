@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,17 +25,17 @@ namespace {
 
 namespace json = boost::json;
 
-// utime + stime of every thread of the process, in milliseconds.
+// CPU time of every thread of the process, in milliseconds, to the nanosecond (schedstat), where
+// utime + stime counts whole clock ticks of 10 ms.
 double cpuMs(int pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string tout;
-  std::getline(f, tout);
-  std::istringstream champs(tout.substr(tout.rfind(')') + 2));
-  std::string c;
-  std::vector<std::string> v;
-  while (champs >> c) v.push_back(c);
-  // Fields 14 and 15 of the line; 12 and 13 once the pid and the name are left out.
-  return v.size() > 12 ? (std::stod(v[11]) + std::stod(v[12])) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) : -1;
+  double ns = 0;
+  std::error_code ec;
+  for (const auto& tache : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream f(tache.path() / "schedstat");
+    double t = 0;
+    if (f >> t) ns += t;
+  }
+  return ns / 1e6;
 }
 
 double creteMo(int pid) {
@@ -70,9 +71,39 @@ double mediane(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The heavy registers: each save sends a row's own record back, as the edit dialog does.
+// The heavy registers: each save sends a row's own record back, as the edit dialog does; a
+// register whose records are not edited takes it as a new record (a ration entered again), and
+// the water register a new reading of the row's pond.
 constexpr std::string_view lourdes[] = {"alimentation", "finances", "eau", "sante", "lots", "production", "ventes"};
 constexpr int enregistrementsParRegistre = 6;
+
+// The arguments of the save of row i, or nothing when the page has no such row.
+std::vector<std::string> essaisDEnregistrement(std::string_view registre, const json::value& vue, std::size_t i) {
+  const json::object* o = vue.if_object();
+  const json::array* lignes = o && o->contains("lignes") ? o->at("lignes").if_array() : nullptr;
+  if (!lignes || lignes->size() <= i || !lignes->at(i).is_object()) return {};
+  const json::object& ligne = lignes->at(i).as_object();
+  if (registre == "eau") {
+    const json::value* nouveau = o->if_contains("nouveau");
+    if (!nouveau || !nouveau->is_object()) return {};
+    json::object fiche = nouveau->as_object();
+    fiche["bassinId"] = ligne.at("id");
+    fiche["temperature"] = 28.5;
+    fiche["oxygene"] = 5.2;
+    fiche["ph"] = 7.1;
+    return {json::serialize(json::object{{"fiche", std::move(fiche)}})};
+  }
+  const json::value* fiche = ligne.if_contains("fiche");
+  const json::value* id = ligne.if_contains("id");
+  if (!fiche || !id) return {};
+  return {json::serialize(json::object{{"id", *id}, {"fiche", *fiche}}), json::serialize(json::object{{"fiche", *fiche}})};
+}
+
+bool accepte(const std::string& reponse) {
+  boost::system::error_code ec;
+  const json::value v = json::parse(reponse, ec);
+  return !ec && v.is_object() && v.as_object().contains("ok") && v.at("ok") == true;
+}
 
 void boutEnBout(benchmark::State& etat, Taille taille) {
   for (auto _ : etat) {
@@ -104,17 +135,22 @@ void boutEnBout(benchmark::State& etat, Taille taille) {
     for (std::string_view registre : lourdes) {
       const std::string page = std::string(registre) + ".page";
       std::vector<double> ici;
+      std::size_t refusees = 0;
       for (int i = 0; i < enregistrementsParRegistre; ++i) {
         const json::value vue = json::parse(serveur.appeler(page, "{}"));
-        const json::array* lignes = vue.is_object() && vue.as_object().contains("lignes") ? vue.at("lignes").if_array() : nullptr;
-        const json::value* fiche = lignes && lignes->size() > static_cast<std::size_t>(i) ? lignes->at(i).as_object().if_contains("fiche") : nullptr;
-        if (!fiche) break;
-        const std::string args = json::serialize(json::object{{"fiche", *fiche}});
-        const Mesure m = mesurer(serveur, [&] { return serveur.appeler(std::string(registre) + ".enregistrer", args); });
-        if (m.corps.empty()) break;
-        ici.push_back(m.cpu);
-        badges.push_back(mesurer(serveur, [&] { return serveur.appeler("cadre.etat", "{}"); }).cpu);
+        bool fait = false;
+        // An edit first; a creation when the register refuses edits. Only accepted saves count.
+        for (const std::string& args : essaisDEnregistrement(registre, vue, static_cast<std::size_t>(i))) {
+          const Mesure m = mesurer(serveur, [&] { return serveur.appeler(std::string(registre) + ".enregistrer", args); });
+          if (!accepte(m.corps)) continue;
+          ici.push_back(m.cpu);
+          badges.push_back(mesurer(serveur, [&] { return serveur.appeler("cadre.etat", "{}"); }).cpu);
+          fait = true;
+          break;
+        }
+        refusees += !fait;
       }
+      if (refusees) std::printf("  %-28s %zu enregistrement(s) refusé(s)\n", std::string(registre).c_str(), refusees);
       std::printf("  %-28s %zu enregistrement(s), médiane %7.1f ms CPU\n", std::string(registre).c_str(), ici.size(), mediane(ici));
       etat.counters["save_" + std::string(registre) + "_cpu_ms"] = mediane(ici);
       saves.insert(saves.end(), ici.begin(), ici.end());

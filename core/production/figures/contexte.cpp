@@ -54,29 +54,57 @@ std::shared_ptr<const ContexteProduction> contexteProduction(Store& store) {
       [&] { return ContexteProduction(store); });
 }
 
-ContexteProduction::ContexteProduction(Store& store) : ContexteProduction(lireTablesProduction(store)) {}
+namespace {
+const Lignes& ouVide(const Lignes& t) {
+  static const Lignes vide = std::make_shared<const boost::json::array>();
+  return t ? t : vide;
+}
+}  // namespace
+
+ContexteProduction::ContexteProduction(Store& store) {
+  // Each part is kept on its own table: built again only when that table changed.
+  auto partie = [&](std::string_view table, const Lignes& lignes, Partie (*faire)(const Lignes&)) {
+    const std::string_view c = cle(table);
+    return store.garder<Partie>(std::string("contexteProduction:") + std::string(table),
+                                std::span<const std::string_view>(&c, 1), {}, [&] { return faire(lignes); });
+  };
+  const TablesProduction lues = lireTablesProduction(store);
+  lots_ = partie("lots", ouVide(lues.lots), partieLots);
+  bassins_ = partie("bassins", ouVide(lues.bassins), partieBassins);
+  echantillonnages_ = partie("echantillonnages", ouVide(lues.echantillonnages), partieParLot);
+  sante_ = partie("sante", ouVide(lues.sante), partieParLot);
+  recoltes_ = partie("production", ouVide(lues.production), partieParLot);
+  ventes_ = partie("ventes", ouVide(lues.ventes), partieParLot);
+  distributions_ = partie("distributions", ouVide(lues.distributions), partieParLot);
+  // The tables the kept parts were built from: the records they point to are these.
+  tables_ = {lots_->table,    bassins_->table, echantillonnages_->table,  sante_->table,
+             recoltes_->table, ventes_->table, distributions_->table};
+}
 
 ContexteProduction::ContexteProduction(TablesProduction tables) : tables_(std::move(tables)) {
-  static const Lignes vide = std::make_shared<const boost::json::array>();
   for (Lignes* t : {&tables_.lots, &tables_.bassins, &tables_.echantillonnages, &tables_.sante, &tables_.production,
                     &tables_.ventes, &tables_.distributions})
-    if (!*t) *t = vide;
+    *t = ouVide(*t);
+  auto faire = [](Partie p) { return std::make_shared<const Partie>(std::move(p)); };
+  lots_ = faire(partieLots(tables_.lots));
+  bassins_ = faire(partieBassins(tables_.bassins));
+  echantillonnages_ = faire(partieParLot(tables_.echantillonnages));
+  sante_ = faire(partieParLot(tables_.sante));
+  recoltes_ = faire(partieParLot(tables_.production));
+  ventes_ = faire(partieParLot(tables_.ventes));
+  distributions_ = faire(partieParLot(tables_.distributions));
+}
 
-  indexer(tables_.lots, lotsParId_);
-  indexer(tables_.bassins, bassinsParId_);
-  grouperParLot(tables_.sante, sante_);
-  grouperParLot(tables_.echantillonnages, echantillonnages_);
-  grouperParLot(tables_.production, recoltes_);
-  grouperParLot(tables_.ventes, ventes_);
-  grouperParLot(tables_.distributions, distributions_);
-
-  for (const auto& v : *tables_.lots) {
+ContexteProduction::Partie ContexteProduction::partieLots(const Lignes& table) {
+  Partie p{table, {}, {}};
+  indexer(table, p.parId);
+  for (const auto& v : *table) {
     const auto* lot = v.if_object();
     // A batch cancelled with its purchase never held fish: its pond does not dry after it.
     if (!lot || estAnnulee(*lot)) continue;
     // A batch goes once into each pond's group, however many times it left that pond.
     auto ajouter = [&](std::string_view bassinId) {
-      Fiches& f = lotsDuBassin_[bassinId];
+      Fiches& f = p.groupes[bassinId];
       if (f.empty() || f.back() != lot) f.push_back(lot);
     };
     if (aUnTexte(*lot, "bassinId")) ajouter(texteChamp(*lot, "bassinId"));
@@ -84,22 +112,35 @@ ContexteProduction::ContexteProduction(TablesProduction tables) : tables_(std::m
       for (const auto& t : transferts->get_array())
         if (const auto* o = t.if_object(); o && aUnTexte(*o, "deBassinId")) ajouter(texteChamp(*o, "deBassinId"));
   }
+  return p;
+}
+
+ContexteProduction::Partie ContexteProduction::partieBassins(const Lignes& table) {
+  Partie p{table, {}, {}};
+  indexer(table, p.parId);
+  return p;
+}
+
+ContexteProduction::Partie ContexteProduction::partieParLot(const Lignes& table) {
+  Partie p{table, {}, {}};
+  grouperParLot(table, p.groupes);
+  return p;
 }
 
 const boost::json::object* ContexteProduction::lot(std::string_view id) const {
-  auto it = lotsParId_.find(id);
-  return it == lotsParId_.end() ? nullptr : it->second;
+  auto it = lots_->parId.find(id);
+  return it == lots_->parId.end() ? nullptr : it->second;
 }
 
 const boost::json::object* ContexteProduction::bassin(std::string_view id) const {
-  auto it = bassinsParId_.find(id);
-  return it == bassinsParId_.end() ? nullptr : it->second;
+  auto it = bassins_->parId.find(id);
+  return it == bassins_->parId.end() ? nullptr : it->second;
 }
 
-const Fiches& ContexteProduction::groupe(const Groupes& g, std::string_view id) {
+const Fiches& ContexteProduction::groupe(const Partie& p, std::string_view id) {
   static const Fiches aucune;
-  auto it = g.find(id);
-  return it == g.end() ? aucune : it->second;
+  auto it = p.groupes.find(id);
+  return it == p.groupes.end() ? aucune : it->second;
 }
 
 }  // namespace kemora

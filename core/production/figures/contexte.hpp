@@ -51,21 +51,30 @@ class ContexteProduction {
   const boost::json::object* bassin(std::string_view id) const;
 
   // The records of one batch (by lotId), in table order; empty when there is none.
-  const Fiches& santeDuLot(std::string_view lotId) const { return groupe(sante_, lotId); }
-  const Fiches& echantillonnagesDuLot(std::string_view lotId) const { return groupe(echantillonnages_, lotId); }
-  const Fiches& recoltesDuLot(std::string_view lotId) const { return groupe(recoltes_, lotId); }
-  const Fiches& ventesDuLot(std::string_view lotId) const { return groupe(ventes_, lotId); }
-  const Fiches& distributionsDuLot(std::string_view lotId) const { return groupe(distributions_, lotId); }
+  const Fiches& santeDuLot(std::string_view lotId) const { return groupe(*sante_, lotId); }
+  const Fiches& echantillonnagesDuLot(std::string_view lotId) const { return groupe(*echantillonnages_, lotId); }
+  const Fiches& recoltesDuLot(std::string_view lotId) const { return groupe(*recoltes_, lotId); }
+  const Fiches& ventesDuLot(std::string_view lotId) const { return groupe(*ventes_, lotId); }
+  const Fiches& distributionsDuLot(std::string_view lotId) const { return groupe(*distributions_, lotId); }
   // The batches that concern a pond: stocked in it now, or transferred out of it; table order.
-  const Fiches& lotsDuBassin(std::string_view bassinId) const { return groupe(lotsDuBassin_, bassinId); }
+  const Fiches& lotsDuBassin(std::string_view bassinId) const { return groupe(*lots_, bassinId); }
 
  private:
   using Groupes = std::unordered_map<std::string_view, Fiches>;
-  static const Fiches& groupe(const Groupes& g, std::string_view id);
+  // What one table gives the context: its records by id, or grouped (by batch; batches by pond).
+  // Each is kept by the store on its own table, so a write rebuilds only the part it changed.
+  struct Partie {
+    Lignes table;  // the records the pointers below are into, kept alive with them
+    std::unordered_map<std::string_view, const boost::json::object*> parId;
+    Groupes groupes;
+  };
+  static Partie partieLots(const Lignes& table);
+  static Partie partieBassins(const Lignes& table);
+  static Partie partieParLot(const Lignes& table);
+  static const Fiches& groupe(const Partie& p, std::string_view id);
 
   TablesProduction tables_;
-  std::unordered_map<std::string_view, const boost::json::object*> lotsParId_, bassinsParId_;
-  Groupes sante_, echantillonnages_, recoltes_, ventes_, distributions_, lotsDuBassin_;
+  std::shared_ptr<const Partie> lots_, bassins_, sante_, echantillonnages_, recoltes_, ventes_, distributions_;
 };
 
 // The context of the store's current tables, built once and shared by every page and save

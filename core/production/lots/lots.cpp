@@ -200,7 +200,7 @@ void enregistrerCommandes(Registre& registre) {
   r.controler = controler;
   r.refusSuppression = refusSuppression;
   r.actions = mouvements();
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
   registre.ajouter("lots.fiche", [](Noyau& n, const json::object& a) -> json::value {
     return feuille(n.store, texteArgument(a, "id"));

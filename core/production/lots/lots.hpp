@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 
 namespace kemora {
 class ContexteProduction;
@@ -27,7 +28,7 @@ json::object nouveau(Store& store);
 // The same from a context the caller already built (the page view builds only one).
 json::object nouveau(Store& store, const ContexteProduction& ctx);
 // Rows with every live figure, the four cards, the forms' defaults and choices.
-json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 // The batch sheet of one batch: line, figures, harvest outlook, ponds, deaths.
 json::object feuille(Store& store, std::string_view id);
 // The refusal of a deletion with the counts of the records pointing to the batch.

@@ -40,32 +40,82 @@ bool estLot(const json::value& v) { return v.is_object() && v.get_object().if_co
 
 }  // namespace
 
-json::object vue(Store& store) {
+VueEnLignes vue(Store& store) {
   const auto contexte = contexteProduction(store);
   const ContexteProduction& ctx = *contexte;
   const std::string jour = dateDuJour(store.horloge());
-  const IndexParId fermes = indexParId(*store.lireTable(cle("fermes")));
+  const Lignes tableFermes = store.lireTable(cle("fermes"));
+  // The farms by id, held with their table by the rows built later.
+  const auto indexFermes = std::make_shared<const IndexParId>(indexParId(*tableFermes));
+  const IndexParId& fermes = *indexFermes;
 
-  json::array lignes;
+  // Every batch's figures, for the cards and for its row when a page shows it.
+  Fiches lots;
+  std::vector<EtatLot> etats;
   std::size_t enCours = 0, total = 0;
   double poissons = 0, biomasse = 0, initial = 0, morts = 0;
   for (const auto& v : ctx.lots()) {
     if (!estLot(v)) continue;
     const json::object& lot = v.get_object();
     const EtatLot etat = etatDuLot(ctx, lot);
-    const std::string_view statut = texteChamp(lot, "statut");
-    const bool actif = memeStatut(statut, "En cours");
     // A batch cancelled with its purchase is listed but never held fish: the cards leave it out.
     if (!estAnnulee(lot)) {
       ++total;
       initial += std::max(0.0, nombreChamp(lot, "nombreInitial"));
       morts += etat.morts;
     }
-    if (actif) {
+    if (memeStatut(texteChamp(lot, "statut"), "En cours")) {
       ++enCours;
       poissons += etat.effectif;
       biomasse += etat.biomasse;
     }
+    lots.push_back(&lot);
+    etats.push_back(etat);
+  }
+
+  json::array bassins;
+  for (const auto& v : ctx.bassins()) {
+    const json::object& b = v.get_object();
+    const StatutBassin s = statutBassin(ctx, b, jour);
+    bassins.push_back(json::object{{"id", texteChamp(b, "id")},
+                                   {"libelle", choixBassin(b, fermes) + " · " + s.libelle},
+                                   {"nom", nomDe(&b)},
+                                   {"actif", memeStatut(texteChamp(b, "statut"), "Actif")},
+                                   {"enAssec", s.libelle == "En assec"},
+                                   {"fermeId", texteChamp(b, "fermeId")}});
+  }
+  json::array choixFermes;
+  for (const auto& v : *tableFermes)
+    choixFermes.push_back(json::object{{"id", texteChamp(v.get_object(), "id")}, {"libelle", codeNom(v.get_object())}});
+  json::array personnel;
+  for (const auto& v : *store.lireTable(cle("personnel")))
+    if (const auto* nom = v.get_object().if_contains("nom"); nom && nom->is_string()) personnel.push_back(*nom);
+
+  VueEnLignes vue;
+  vue.autres = json::object{
+      {"cartes",
+       json::array{carteStat("Lots en cours", afficherCompte(enCours), afficherCompte(total) + " lot(s) au total"),
+                   carteStat("Poissons en bassin", nombre(poissons, 0), "effectif calculé"),
+                   carteStat("Biomasse estimée", nombre(biomasse, 1) + " kg", "effectif × poids moyen"),
+                   carteStat("Survie globale", initial > 0 ? nombre((initial - morts) / initial * 100, 1) + " %" : "—",
+                             nombre(morts, 0) + " mort(s) enregistrée(s)")}},
+      {"nouveau", nouveau(store, ctx)},
+      {"aujourdhui", jour},
+      {"options", json::object{{"origines", choix(origines)},
+                               {"issues", choix(issuesCloture)},
+                               {"fermes", std::move(choixFermes)},
+                               {"bassins", std::move(bassins)},
+                               {"personnel", std::move(personnel)}}},
+  };
+  // One row per batch with its live figures, built when a page shows it.
+  vue.nombre = lots.size();
+  vue.ligne = [contexte, tableFermes, indexFermes, lots = std::move(lots), etats = std::move(etats), jour](std::size_t i) {
+    const ContexteProduction& ctx = *contexte;
+    const json::object& lot = *lots[i];
+    const EtatLot& etat = etats[i];
+    const IndexParId& fermes = *indexFermes;
+    const std::string_view statut = texteChamp(lot, "statut");
+    const bool actif = memeStatut(statut, "En cours");
     const json::object* bassin = ctx.bassin(texteChamp(lot, "bassinId"));
     const auto fe = fermes.find(texteChamp(lot, "fermeId"));
     const std::string nomBassin = nomDe(bassin);
@@ -74,8 +124,7 @@ json::object vue(Store& store) {
     std::string sousTitre(texteChamp(lot, "espece"));
     if (auto s = texteChamp(lot, "souche"); !s.empty()) sousTitre += " · " + std::string(s);
     sousTitre += " · " + std::string(texteChamp(lot, "stade"));
-
-    lignes.push_back(json::object{
+    return json::object{
         {"id", texteChamp(lot, "id")},
         {"code", texteChamp(lot, "code")},
         {"nom", texteChamp(lot, "nom")},
@@ -98,43 +147,9 @@ json::object vue(Store& store) {
         {"recherche", texteRecherche(lot, {"code", "nom", "espece", "souche", "stade", "responsable", "fournisseur"},
                                      {nomBassin, fe == fermes.end() ? "" : texteChamp(*fe->second, "nom")})},
         {"fiche", lot},
-    });
-  }
-
-  json::array bassins;
-  for (const auto& v : ctx.bassins()) {
-    const json::object& b = v.get_object();
-    const StatutBassin s = statutBassin(ctx, b, jour);
-    bassins.push_back(json::object{{"id", texteChamp(b, "id")},
-                                   {"libelle", choixBassin(b, fermes) + " · " + s.libelle},
-                                   {"nom", nomDe(&b)},
-                                   {"actif", memeStatut(texteChamp(b, "statut"), "Actif")},
-                                   {"enAssec", s.libelle == "En assec"},
-                                   {"fermeId", texteChamp(b, "fermeId")}});
-  }
-  json::array choixFermes;
-  for (const auto& v : *store.lireTable(cle("fermes")))
-    choixFermes.push_back(json::object{{"id", texteChamp(v.get_object(), "id")}, {"libelle", codeNom(v.get_object())}});
-  json::array personnel;
-  for (const auto& v : *store.lireTable(cle("personnel")))
-    if (const auto* nom = v.get_object().if_contains("nom"); nom && nom->is_string()) personnel.push_back(*nom);
-
-  return json::object{
-      {"lignes", std::move(lignes)},
-      {"cartes",
-       json::array{carteStat("Lots en cours", afficherCompte(enCours), afficherCompte(total) + " lot(s) au total"),
-                   carteStat("Poissons en bassin", nombre(poissons, 0), "effectif calculé"),
-                   carteStat("Biomasse estimée", nombre(biomasse, 1) + " kg", "effectif × poids moyen"),
-                   carteStat("Survie globale", initial > 0 ? nombre((initial - morts) / initial * 100, 1) + " %" : "—",
-                             nombre(morts, 0) + " mort(s) enregistrée(s)")}},
-      {"nouveau", nouveau(store, ctx)},
-      {"aujourdhui", jour},
-      {"options", json::object{{"origines", choix(origines)},
-                               {"issues", choix(issuesCloture)},
-                               {"fermes", std::move(choixFermes)},
-                               {"bassins", std::move(bassins)},
-                               {"personnel", std::move(personnel)}}},
+    };
   };
+  return vue;
 }
 
 json::object feuille(Store& store, std::string_view id) {

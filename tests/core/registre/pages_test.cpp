@@ -127,7 +127,7 @@ TEST_F(Pages, LaVueGardeeEgaleUneVueFraicheApresChaqueChangement) {
   auto verifier = [&](const char* apres) {
     SCOPED_TRACE(apres);
     egalesAUneVueFraiche(appeler("pisciculteurs.page", tout).as_object(), pisciculteurs::vue(*store));
-    egalesAUneVueFraiche(appeler("lots.page", tout).as_object(), lots::vue(*store));
+    egalesAUneVueFraiche(appeler("lots.page", tout).as_object(), vueEntiere(lots::vue(*store)));
   };
   verifier("ouverture");
   const std::string p = creer("pisciculteurs", {{"prenom", "Aïssa"}, {"nom", "Maïga"}});
