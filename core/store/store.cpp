@@ -139,7 +139,9 @@ Store::Entree& Store::entree(std::string_view cle) {
     e.enFiches = contenu->enFiches;
     e.positions = std::move(contenu->positions);
     boost::system::error_code ec;
-    json::value v = analyserJson(contenu->texte, ec);
+    // A table is parsed into one block of its own: no allocation per record to make or free, and
+    // the records lie close together; what a later write replaces is freed with the table.
+    json::value v = analyserJson(contenu->texte, ec, json::make_shared_resource<json::monotonic_resource>());
     if (ec)
       e.lisible = false;
     else
