@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,10 +106,10 @@ bool accepte(const std::string& reponse) {
   return !ec && v.is_object() && v.as_object().contains("ok") && v.at("ok") == true;
 }
 
-void boutEnBout(benchmark::State& etat, Taille taille) {
+void boutEnBout(benchmark::State& etat, Taille taille, std::string executable) {
   for (auto _ : etat) {
     CopieJeu copie(taille);
-    ServeurServi serveur(copie.fichier().parent_path());
+    ServeurServi serveur(copie.fichier().parent_path(), executable);
     Registre noms;
     enregistrerCommandes(noms);
 
@@ -195,6 +196,14 @@ void boutEnBout(benchmark::State& etat, Taille taille) {
 
 int main(int argc, char** argv) {
   using namespace kemora::banc;
-  benchmark::RegisterBenchmark("bout-en-bout/L", boutEnBout, Taille::L)->Unit(benchmark::kMillisecond)->Iterations(1);
+  // KEMORA_BANC_REFERENCE names another executable (an earlier build) run first, in the same run,
+  // so that the two columns compare on the same machine at the same moment.
+  if (const char* reference = std::getenv("KEMORA_BANC_REFERENCE"); reference && *reference)
+    benchmark::RegisterBenchmark("bout-en-bout/L/reference", boutEnBout, Taille::L, std::string(reference))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  benchmark::RegisterBenchmark("bout-en-bout/L", boutEnBout, Taille::L, std::string())
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   return executer(argc, argv);
 }

@@ -22,7 +22,8 @@ struct ServeurServi::Client {
   }
 };
 
-ServeurServi::ServeurServi(const std::filesystem::path& dossier) {
+ServeurServi::ServeurServi(const std::filesystem::path& dossier, const std::string& executable) {
+  const std::string programme = executable.empty() ? std::string(KEMORA_EXECUTABLE) : executable;
   int tube[2];
   if (pipe(tube) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -30,12 +31,12 @@ ServeurServi::ServeurServi(const std::filesystem::path& dossier) {
   posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, tube[0]);
   // The data sets stop on the generator's reference day: the clock is fixed there.
-  std::vector<std::string> args{KEMORA_EXECUTABLE, "--serve", "--port", "0", "--data-dir", dossier.string(),
+  std::vector<std::string> args{programme, "--serve", "--port", "0", "--data-dir", dossier.string(),
                                 "--now", "2025-06-14T10:00:00Z"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const int erreur = posix_spawn(&pid_, KEMORA_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+  const int erreur = posix_spawn(&pid_, programme.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(tube[1]);
   if (erreur != 0) throw std::runtime_error("kemora --serve ne démarre pas");

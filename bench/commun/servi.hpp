@@ -12,7 +12,8 @@ namespace kemora::banc {
 
 class ServeurServi {
  public:
-  explicit ServeurServi(const std::filesystem::path& dossier);
+  // The executable is this build's kemora unless another is named (a reference run beside it).
+  explicit ServeurServi(const std::filesystem::path& dossier, const std::string& executable = {});
   ~ServeurServi();
   ServeurServi(const ServeurServi&) = delete;
   ServeurServi& operator=(const ServeurServi&) = delete;
