@@ -157,5 +157,28 @@ TEST(ContexteProduction, indexEtGroupes) {
   EXPECT_TRUE(ctx.lotsDuBassin("").empty());  // L3 has no pond
 }
 
+// The store's context is kept in one part per table: a write rebuilds the part of its table only,
+// and the context read after it is the one built afresh from the tables.
+TEST_F(AvecMagasin, contexteGardeLesPartiesDesAutresTables) {
+  ASSERT_TRUE(support->ecrire(cle("lots"), lotMille));
+  ASSERT_TRUE(support->ecrire(cle("echantillonnages"), R"([{"id":"e1","lotId":"L1","date":"2024-02-01"}])"));
+  ASSERT_TRUE(support->ecrire(cle("sante"), R"([{"id":"s1","lotId":"L1","cible":"Lot","statut":"Réalisé","nbMorts":3}])"));
+  const auto avant = contexteProduction(*store);
+  const Fiches* echantillonnagesAvant = &avant->echantillonnagesDuLot("L1");
+  ASSERT_TRUE(store->validerEcritures({Ecriture::ajouter(std::string(cle("sante")),
+                                                         test::objet(R"({"id":"s2","lotId":"L1","cible":"Lot","statut":"Réalisé","nbMorts":4})"))})
+                  .ok);
+  const auto apres = contexteProduction(*store);
+  EXPECT_NE(apres, avant);
+  EXPECT_EQ(&apres->echantillonnagesDuLot("L1"), echantillonnagesAvant);  // the samplings' part was kept
+  ASSERT_EQ(apres->santeDuLot("L1").size(), 2u);
+  EXPECT_EQ(texteJson(*apres->santeDuLot("L1")[0]), R"({"id":"s2","lotId":"L1","cible":"Lot","statut":"Réalisé","nbMorts":4})");
+  const ContexteProduction frais(lireTablesProduction(*store));
+  EXPECT_EQ(etatDuLot(*apres, *apres->lot("L1")).morts, 7);
+  EXPECT_EQ(etatDuLot(frais, *frais.lot("L1")).morts, 7);
+  EXPECT_EQ(apres->santeDuLot("L1").size(), frais.santeDuLot("L1").size());
+  EXPECT_EQ(apres->echantillonnagesDuLot("L1").size(), frais.echantillonnagesDuLot("L1").size());
+}
+
 }  // namespace
 }  // namespace kemora
