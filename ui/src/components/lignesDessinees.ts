@@ -1,6 +1,8 @@
 // A long table draws its rows as they come near the screen: the first ones at once, more when the
 // page is scrolled or the keyboard reaches the last drawn rows, and every row received when the list
-// grows by "Afficher plus" (the user asked to see them). Rows once drawn stay drawn.
+// grows by "Afficher plus" (the user asked to see them). Rows once drawn stay drawn. Before the first
+// rows are added, the columns keep the widths the first ones gave them, so nothing on screen moves
+// sideways as rows come; a new window size lets them be measured again.
 // Usage: const { dessinees, corps, surFocus, partiel } = useLignesDessinees(lignes, (l) => l.id);
 //   <table aria-rowcount={partiel ? lignes.length + 1 : undefined}>…
 //   <tbody ref={corps} onFocusIn={surFocus}>{dessinees.map(…)}</tbody>
@@ -28,6 +30,22 @@ export function prochesDeLEcran(boite: { top: number; bottom: number; height: nu
   return boite.height > 0 && boite.top < 2 * hauteurEcran && boite.bottom > -hauteurEcran;
 }
 
+// The columns ask for their present widths: text of the rows drawn next wraps within them, and
+// only something that cannot wrap (a code, a badge) wider than its column widens it.
+function figer(table: HTMLTableElement) {
+  const titres = table.tHead?.rows[0]?.cells;
+  if (!titres || table.dataset.largeursFigees !== undefined || table.offsetWidth === 0) return;
+  const largeurs = Array.from(titres, (th) => th.getBoundingClientRect().width);
+  Array.from(titres).forEach((th, i) => (th.style.width = `${largeurs[i]}px`));
+  table.dataset.largeursFigees = '';
+}
+
+function liberer(table: HTMLTableElement) {
+  if (table.dataset.largeursFigees === undefined) return;
+  for (const th of Array.from(table.tHead?.rows[0]?.cells ?? [])) th.style.width = '';
+  delete table.dataset.largeursFigees;
+}
+
 export function useLignesDessinees<T>(lignes: T[], cle: (l: T) => string) {
   const corps = useRef<HTMLTableSectionElement>(null);
   const nombre = useRef(PREMIERES_LIGNES);
@@ -40,13 +58,17 @@ export function useLignesDessinees<T>(lignes: T[], cle: (l: T) => string) {
   const partiel = nombre.current < lignes.length;
   const agrandir = (jusqua = nombre.current + PAS) => {
     if (nombre.current >= precedentes.current.length) return;
+    const table = corps.current?.parentElement;
+    if (table instanceof HTMLTableElement) figer(table);
     nombre.current = jusqua;
     redessiner((n) => n + 1);
   };
 
-  // After each paint while rows are left: on every scroll of the page or of a dialog, and on a resize.
+  // After each paint while rows are left: on every scroll of the page or of a dialog, and on a
+  // resize, which also lets columns kept at their widths be measured again.
   useEffect(() => {
-    if (!partiel) return;
+    const table = corps.current?.parentElement;
+    if (!(table instanceof HTMLTableElement) || (!partiel && table.dataset.largeursFigees === undefined)) return;
     let attente = 0;
     const verifier = () => {
       attente = 0;
@@ -54,17 +76,24 @@ export function useLignesDessinees<T>(lignes: T[], cle: (l: T) => string) {
       if (derniere && prochesDeLEcran(derniere.getBoundingClientRect(), window.innerHeight)) agrandir();
     };
     const planifier = () => {
-      if (!attente) attente = requestAnimationFrame(verifier);
+      if (partiel && !attente) attente = requestAnimationFrame(verifier);
     };
-    const imprimer = () => agrandir(precedentes.current.length);
+    const redimensionner = () => {
+      liberer(table);
+      planifier();
+    };
+    const imprimer = () => {
+      agrandir(precedentes.current.length);
+      liberer(table);
+    };
     planifier();
     document.addEventListener('scroll', planifier, { capture: true, passive: true });
-    window.addEventListener('resize', planifier);
+    window.addEventListener('resize', redimensionner);
     window.addEventListener('beforeprint', imprimer);
     return () => {
       cancelAnimationFrame(attente);
       document.removeEventListener('scroll', planifier, { capture: true });
-      window.removeEventListener('resize', planifier);
+      window.removeEventListener('resize', redimensionner);
       window.removeEventListener('beforeprint', imprimer);
     };
   });
