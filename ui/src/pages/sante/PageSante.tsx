@@ -238,28 +238,28 @@ export function PageSante() {
                 titreBas: 'Rappel',
                 rendu: (l) => (
                   <div class="cellStack">
-                    <span>{l.date}</span>
+                    {l.date}
                     {l.planifiee && <small style={{ color: '#a85b13' }}>planifiée</small>}
                     {l.rappel !== '—' && <small>rappel {l.rappel}</small>}
                   </div>
                 ),
               },
               { titre: 'Intervention', rendu: (l) => <DeuxLignes forme="pile" haut={<BadgeType type={l.typeIntervention} />} bas={l.motif} /> },
-              { titre: 'Cible', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.cible}</span>} bas={l.traites} /> },
+              { titre: 'Cible', rendu: (l) => <DeuxLignes forme="pile" haut={l.cible} bas={l.traites} /> },
               { titre: 'Morts', rendu: (l) => (l.nbMorts > 0 ? <strong>{l.morts}</strong> : '—') },
               {
                 titre: 'Produit / dose',
                 titreBas: 'Attente',
                 rendu: (l) => (
                   <div class="cellStack">
-                    <span>{l.produit}</span>
+                    {l.produit}
                     {l.produitDetail && <small>{l.produitDetail}</small>}
                     {l.attente !== '—' && <small class="withdrawalNote">attente {l.attente}</small>}
                   </div>
                 ),
               },
               { titre: 'Intervenant', rendu: (l) => l.intervenant },
-              { titre: 'Coût', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.cout}</span>} bas={l.comptabilise ? '✓ comptabilisé' : ''} /> },
+              { titre: 'Coût', rendu: (l) => <DeuxLignes forme="pile" haut={l.cout} bas={l.comptabilise ? '✓ comptabilisé' : ''} /> },
             ]}
             actionsLigne={(l) => [
               ...(l.planifiee ? [{ libelle: 'Réalisée', icone: 'realiser' as const, onClick: () => void realiser(l.id) }] : []),
