@@ -47,7 +47,7 @@ function clicLigne(actions: ActionTableau[]): JSX.MouseEventHandler<HTMLTableRow
 
 export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLigne, barree }: ProprietesTableau<T>) {
   const avecActions = actions !== undefined || actionsLigne !== undefined;
-  const { dessinees, corps, surFocus, partiel } = useLignesDessinees(lignes, cle);
+  const { dessinees, corps, surFocus, partiel, reserve } = useLignesDessinees(lignes, cle);
   return (
     // Reachable by the keyboard, so a table wider than its panel can be scrolled without a mouse.
     <div class="tableScroll" tabIndex={0} role="region" aria-label={legende}>
@@ -94,6 +94,7 @@ export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLig
           })}
         </tbody>
       </table>
+      {reserve}
     </div>
   );
 }

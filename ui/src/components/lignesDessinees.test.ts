@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { nombreApresChangement, prochesDeLEcran } from './lignesDessinees';
+import { lignesAAjouter, nombreApresChangement } from './lignesDessinees';
 
 const liste = (...codes: string[]) => codes.map((code) => ({ code }));
 const cle = (l: { code: string }) => l.code;
@@ -19,15 +19,19 @@ describe('lignes dessinées après un changement de la liste', () => {
   });
 });
 
-describe('dernière ligne dessinée proche de l’écran (768 px)', () => {
+describe('lignes à dessiner d’après la place des lignes restantes (écran de 768 px, lignes de 50 px)', () => {
   it.each([
-    ['à l’écran', { top: 500, bottom: 550, height: 50 }, true],
-    ['moins d’un écran plus bas', { top: 1400, bottom: 1450, height: 50 }, true],
-    ['plus d’un écran plus bas', { top: 1600, bottom: 1650, height: 50 }, false],
-    ['juste au-dessus, en remontant', { top: -700, bottom: -650, height: 50 }, true],
-    ['loin au-dessus : la page a été passée', { top: -2000, bottom: -1950, height: 50 }, false],
-    ['tableau caché', { top: 0, bottom: 0, height: 0 }, false],
-  ])('%s', (_cas, boite, attendu) => {
-    expect(prochesDeLEcran(boite, 768)).toBe(attendu);
+    ['la place commence à l’écran : au moins 40', { top: 500, bottom: 9000 }, 40],
+    ['la place commence moins d’un écran plus bas : au moins 40', { top: 1400, bottom: 9000 }, 40],
+    ['la place commence plus d’un écran plus bas : rien', { top: 1600, bottom: 9000 }, 0],
+    ['l’écran au milieu de la place : ses lignes jusqu’à un écran sous l’écran', { top: -5000, bottom: 4000 }, 131],
+    ['la place finit juste au-dessus, en remontant', { top: -3000, bottom: -700 }, 91],
+    ['la place est loin au-dessus : la page a été passée', { top: -4000, bottom: -800 }, 0],
+  ])('%s', (_cas, place, attendu) => {
+    expect(lignesAAjouter(place, 768, 50)).toBe(attendu);
+  });
+
+  it('compte une ligne de hauteur nulle comme une ligne d’un pixel', () => {
+    expect(lignesAAjouter({ top: 0, bottom: 100 }, 768, 0)).toBe(1536);
   });
 });

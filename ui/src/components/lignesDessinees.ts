@@ -1,13 +1,14 @@
 // A long table draws its rows as they come near the screen: the first ones at once, more when the
 // page is scrolled or the keyboard reaches the last drawn rows, and every row received when the list
-// grows by "Afficher plus" (the user asked to see them). Rows once drawn stay drawn. Before the first
-// rows are added, the columns keep the widths the first ones gave them, so nothing on screen moves
-// sideways as rows come; a new window size lets them be measured again.
-// Usage: const { dessinees, corps, surFocus, partiel } = useLignesDessinees(lignes, (l) => l.id);
+// grows by "Afficher plus" (the user asked to see them). Rows once drawn stay drawn. The rows not yet
+// drawn keep their place below the table (their height estimated from the drawn ones), so what
+// follows the table and the scroll bar stay where they would be; the columns keep the widths the
+// first rows gave them as more come, and a new window size lets them be measured again.
+// Usage: const { dessinees, corps, surFocus, partiel, reserve } = useLignesDessinees(lignes, (l) => l.id);
 //   <table aria-rowcount={partiel ? lignes.length + 1 : undefined}>…
-//   <tbody ref={corps} onFocusIn={surFocus}>{dessinees.map(…)}</tbody>
-import type { JSX } from 'preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+//   <tbody ref={corps} onFocusIn={surFocus}>{dessinees.map(…)}</tbody></table>{reserve}
+import { h, type JSX } from 'preact';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 
 // More than a 1366 × 768 screen shows of any register, so the first screen is whole at once.
 export const PREMIERES_LIGNES = 30;
@@ -24,10 +25,13 @@ export function nombreApresChangement<T>(avant: T[], apres: T[], cle: (l: T) => 
   return ajout ? Math.max(nombre, apres.length) : nombre;
 }
 
-// Whether the last drawn row (its box on screen) is close enough to the visible part of the page
-// that the next rows must be drawn: its end is less than one screen below or above what is seen.
-export function prochesDeLEcran(boite: { top: number; bottom: number; height: number }, hauteurEcran: number): boolean {
-  return boite.height > 0 && boite.top < 2 * hauteurEcran && boite.bottom > -hauteurEcran;
+// How many rows to draw now, given the place kept for the rows not drawn (its box on screen) and the
+// height of a drawn row: when that place starts less than a screen below what is seen, the rows from
+// its start down to one screen below the screen (at least PAS); none when it is far below or was
+// passed far above.
+export function lignesAAjouter(place: { top: number; bottom: number }, hauteurEcran: number, hauteurLigne: number): number {
+  if (place.top >= 2 * hauteurEcran || place.bottom <= -hauteurEcran) return 0;
+  return Math.max(PAS, Math.ceil((2 * hauteurEcran - place.top) / Math.max(hauteurLigne, 1)));
 }
 
 // The columns ask for their present widths: text of the rows drawn next wraps within them, and
@@ -46,8 +50,14 @@ function liberer(table: HTMLTableElement) {
   delete table.dataset.largeursFigees;
 }
 
+// The mean height of the drawn rows.
+function hauteurLigne(corps: HTMLTableSectionElement): number {
+  return corps.rows.length ? corps.getBoundingClientRect().height / corps.rows.length : 0;
+}
+
 export function useLignesDessinees<T>(lignes: T[], cle: (l: T) => string) {
   const corps = useRef<HTMLTableSectionElement>(null);
+  const place = useRef<HTMLDivElement>(null);
   const nombre = useRef(PREMIERES_LIGNES);
   const precedentes = useRef(lignes);
   const [, redessiner] = useState(0);
@@ -56,13 +66,18 @@ export function useLignesDessinees<T>(lignes: T[], cle: (l: T) => string) {
     precedentes.current = lignes;
   }
   const partiel = nombre.current < lignes.length;
-  const agrandir = (jusqua = nombre.current + PAS) => {
+  const agrandir = (combien: number) => {
     if (nombre.current >= precedentes.current.length) return;
     const table = corps.current?.parentElement;
     if (table instanceof HTMLTableElement) figer(table);
-    nombre.current = jusqua;
+    nombre.current += combien;
     redessiner((n) => n + 1);
   };
+
+  // Before each paint: the place of the rows not drawn, as tall as they would be.
+  useLayoutEffect(() => {
+    if (place.current && corps.current) place.current.style.height = `${Math.round(hauteurLigne(corps.current) * (lignes.length - corps.current.rows.length))}px`;
+  });
 
   // After each paint while rows are left: on every scroll of the page or of a dialog, and on a
   // resize, which also lets columns kept at their widths be measured again.
@@ -72,8 +87,9 @@ export function useLignesDessinees<T>(lignes: T[], cle: (l: T) => string) {
     let attente = 0;
     const verifier = () => {
       attente = 0;
-      const derniere = corps.current?.lastElementChild;
-      if (derniere && prochesDeLEcran(derniere.getBoundingClientRect(), window.innerHeight)) agrandir();
+      if (!place.current || !corps.current || place.current.getClientRects().length === 0) return;
+      const n = lignesAAjouter(place.current.getBoundingClientRect(), window.innerHeight, hauteurLigne(corps.current));
+      if (n > 0) agrandir(n);
     };
     const planifier = () => {
       if (partiel && !attente) attente = requestAnimationFrame(verifier);
@@ -103,8 +119,14 @@ export function useLignesDessinees<T>(lignes: T[], cle: (l: T) => string) {
     const ligne = (e.target as Element).closest('tr');
     const rangees = corps.current?.rows;
     if (!ligne || !rangees) return;
-    if (Array.prototype.indexOf.call(rangees, ligne) >= rangees.length - 3) agrandir();
+    if (Array.prototype.indexOf.call(rangees, ligne) >= rangees.length - 3) agrandir(PAS);
   };
 
-  return { dessinees: partiel ? lignes.slice(0, nombre.current) : lignes, corps, surFocus, partiel };
+  return {
+    dessinees: partiel ? lignes.slice(0, nombre.current) : lignes,
+    corps,
+    surFocus,
+    partiel,
+    reserve: partiel ? h('div', { ref: place, class: 'lignesReservees', 'aria-hidden': 'true' }) : null,
+  };
 }

@@ -53,77 +53,83 @@ type Mortalite = VueSante['mortalite'][number];
 
 // The week's mortality of each batch in progress, its rows drawn as they come near the screen.
 function TableMortalite({ lignes }: { lignes: Mortalite[] }) {
-  const { dessinees, corps, surFocus, partiel } = useLignesDessinees(lignes, (m) => m.lot);
+  const { dessinees, corps, surFocus, partiel, reserve } = useLignesDessinees(lignes, (m) => m.lot);
   return (
-    <table class="registreTable" aria-rowcount={partiel ? lignes.length + 1 : undefined}>
-      <thead>
-        <tr>
-          <th>Lot</th>
-          <th>Morts</th>
-          <th>Taux</th>
-          <th>Niveau</th>
-        </tr>
-      </thead>
-      <tbody ref={corps} onFocusIn={surFocus}>
-        {dessinees.map((m) => (
-          <tr key={m.lot}>
-            <td>
-              <strong>{m.lot}</strong>
-            </td>
-            <td>{m.morts}</td>
-            <td>{m.taux}</td>
-            <td>
-              <span class="status" style={NIVEAUX[m.gravite]}>
-                {m.niveau}
-              </span>
-            </td>
+    <>
+      <table class="registreTable" aria-rowcount={partiel ? lignes.length + 1 : undefined}>
+        <thead>
+          <tr>
+            <th>Lot</th>
+            <th>Morts</th>
+            <th>Taux</th>
+            <th>Niveau</th>
           </tr>
-        ))}
-      </tbody>
-    </table>
+        </thead>
+        <tbody ref={corps} onFocusIn={surFocus}>
+          {dessinees.map((m) => (
+            <tr key={m.lot}>
+              <td>
+                <strong>{m.lot}</strong>
+              </td>
+              <td>{m.morts}</td>
+              <td>{m.taux}</td>
+              <td>
+                <span class="status" style={NIVEAUX[m.gravite]}>
+                  {m.niveau}
+                </span>
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {reserve}
+    </>
   );
 }
 
 // Reminders and planned interventions, drawn as they come near the screen.
 function TableCalendrier({ lignes, onRappel, onRealiser }: { lignes: EntreeCalendrier[]; onRappel: (c: EntreeCalendrier) => void; onRealiser: (id: string) => void }) {
-  const { dessinees, corps, surFocus, partiel } = useLignesDessinees(lignes, (c) => `${c.id}-${c.rappel}`);
+  const { dessinees, corps, surFocus, partiel, reserve } = useLignesDessinees(lignes, (c) => `${c.id}-${c.rappel}`);
   return (
-    <table class="registreTable" aria-rowcount={partiel ? lignes.length + 1 : undefined}>
-      <thead>
-        <tr>
-          <th>Échéance</th>
-          <th>Intervention</th>
-          <th>Cible</th>
-          <th>État</th>
-          <th>Action</th>
-        </tr>
-      </thead>
-      <tbody ref={corps} onFocusIn={surFocus}>
-        {dessinees.map((c) => (
-          <tr key={`${c.id}-${c.rappel}`}>
-            <td>{c.rappel ? <strong>{c.echeance}</strong> : c.echeance}</td>
-            <td>{c.intervention}</td>
-            <td>{c.cible}</td>
-            <td>
-              <span class="status" style={c.retard ? NIVEAUX[2] : {}}>
-                {c.etat}
-              </span>
-            </td>
-            <td>
-              {c.rappel ? (
-                <Bouton variante="secondaire" petit onClick={() => onRappel(c)}>
-                  Enregistrer le rappel
-                </Bouton>
-              ) : (
-                <Bouton variante="secondaire" petit onClick={() => onRealiser(c.id)}>
-                  Marquer réalisée
-                </Bouton>
-              )}
-            </td>
+    <>
+      <table class="registreTable" aria-rowcount={partiel ? lignes.length + 1 : undefined}>
+        <thead>
+          <tr>
+            <th>Échéance</th>
+            <th>Intervention</th>
+            <th>Cible</th>
+            <th>État</th>
+            <th>Action</th>
           </tr>
-        ))}
-      </tbody>
-    </table>
+        </thead>
+        <tbody ref={corps} onFocusIn={surFocus}>
+          {dessinees.map((c) => (
+            <tr key={`${c.id}-${c.rappel}`}>
+              <td>{c.rappel ? <strong>{c.echeance}</strong> : c.echeance}</td>
+              <td>{c.intervention}</td>
+              <td>{c.cible}</td>
+              <td>
+                <span class="status" style={c.retard ? NIVEAUX[2] : {}}>
+                  {c.etat}
+                </span>
+              </td>
+              <td>
+                {c.rappel ? (
+                  <Bouton variante="secondaire" petit onClick={() => onRappel(c)}>
+                    Enregistrer le rappel
+                  </Bouton>
+                ) : (
+                  <Bouton variante="secondaire" petit onClick={() => onRealiser(c.id)}>
+                    Marquer réalisée
+                  </Bouton>
+                )}
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {reserve}
+    </>
   );
 }
 
