@@ -7,3 +7,11 @@ for source in "$(dirname "$0")"/*.cpp; do
   echo "== $nom"
   "$build/$nom"
 done
+
+# The heavy pages in Chromium, when the browser and the interface's tools are there.
+if command -v node >/dev/null && [ -x /usr/bin/chromium ] && [ -d "$(dirname "$0")/../ui/node_modules/playwright-core" ]; then
+  echo "== pages_navigateur"
+  node "$(dirname "$0")/navigateur/pages_navigateur.mjs" --executable "$build/kemora"
+else
+  echo "== pages_navigateur : ignoré (node, /usr/bin/chromium ou ui/node_modules/playwright-core manque)"
+fi

@@ -111,8 +111,8 @@ describe('chaque page sur un écran de portable', () => {
     // a click on a figure of the row opens the batch's sheet
     await ligne.locator('td').nth(3).click();
     const dialogue = page.getByRole('dialog');
-    await dialogue.waitFor();
-    expect(await dialogue.textContent()).toContain(code);
+    // the sheet shows « Chargement… » until the core answers
+    await expect.poll(() => dialogue.textContent()).toContain(code);
     await page.keyboard.press('Escape');
     await expect.poll(() => dialogue.count()).toBe(0);
     // a click on an action runs that action only

@@ -149,4 +149,37 @@ describe('lots à la taille L', () => {
     expect(await page.locator('tbody tr').count()).toBe(derniere.total);
     expect(await page.locator('tbody tr').last().textContent()).toContain(attendue.lignes[0]!.code);
   }, 300000);
+
+  // Rows are drawn as they come near the screen: scrolling down the page, or moving by the keyboard,
+  // shows every row of the window in the core's order, then the button for more.
+  it('montre en faisant défiler chaque ligne de la fenêtre dans l’ordre, puis « Afficher plus »', async () => {
+    const fenetre = await commande<{ lignes: { code: string }[] }>(serveur, 'lots.page', { filtres: { statut: 'En cours' }, debut: 0, nombre: 200 });
+    const page = await ouvrir(navigateur, serveur);
+    await aller(page, 'Lots de poissons');
+    const lignes = page.getByRole('table', { name: 'Lots de poissons' }).locator('tbody tr');
+    await lignes.first().waitFor();
+    const plus = page.locator('.suiteLignes').getByRole('button', { name: 'Afficher plus' });
+    await page.mouse.move(800, 500);
+    for (let i = 0; i < 200 && !(await plus.isVisible() && (await plus.boundingBox())!.y < 900); i++) await page.mouse.wheel(0, 800);
+    const codes = await lignes.evaluateAll((trs) => trs.map((tr) => tr.querySelector('td')!.textContent));
+    expect(codes).toEqual(fenetre.lignes.map((l) => l.code));
+    const derniere = (await lignes.last().boundingBox())!;
+    expect(derniere.y + derniere.height).toBeLessThanOrEqual((await plus.boundingBox())!.y);
+    await page.close();
+  }, 120000);
+
+  it('passe au clavier de la dernière ligne dessinée à la suivante', async () => {
+    const fenetre = await commande<{ lignes: { code: string }[] }>(serveur, 'lots.page', { filtres: { statut: 'En cours' }, debut: 0, nombre: 200 });
+    const page = await ouvrir(navigateur, serveur);
+    await aller(page, 'Lots de poissons');
+    const lignes = page.getByRole('table', { name: 'Lots de poissons' }).locator('tbody tr');
+    await lignes.first().waitFor();
+    const dessinees = await lignes.count();
+    expect(dessinees).toBeLessThan(200);
+    await lignes.nth(dessinees - 1).getByRole('button', { name: 'Supprimer' }).focus();
+    await page.keyboard.press('Tab');
+    const focus = await page.evaluate(() => ({ nom: document.activeElement?.getAttribute('aria-label'), code: document.activeElement?.closest('tr')?.querySelector('td')?.textContent }));
+    expect(focus).toEqual({ nom: 'Fiche', code: fenetre.lignes[dessinees]!.code });
+    await page.close();
+  }, 120000);
 });

@@ -41,12 +41,18 @@ export interface ActionTableau {
   principale?: boolean; // also run by a click on the row
 }
 
-export function Icone({ nom }: { nom: IconeAction }) {
-  return (
-    <svg class="actionIcon" viewBox="0 0 20 20" width="18" height="18" aria-hidden="true" focusable="false">
-      <path d={traces[nom]} fill="none" stroke="currentColor" stroke-width="1.7" stroke-linecap="round" stroke-linejoin="round" />
-    </svg>
-  );
+// Each icon is drawn by the button's stylesheet (a mask of currentColor), so a row's button is one
+// element, not three; the drawings are added to the page once, from the table above.
+const feuille = Object.entries(traces)
+  .map(([nom, d]) => {
+    const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><path d="${d}" fill="none" stroke="#000" stroke-width="1.7" stroke-linecap="round" stroke-linejoin="round"/></svg>`;
+    return `.iconButton[data-icone="${nom}"]{--icone:url("data:image/svg+xml,${encodeURIComponent(svg)}")}`;
+  })
+  .join('\n');
+if (typeof document !== 'undefined') {
+  const style = document.createElement('style');
+  style.textContent = feuille;
+  document.head.append(style);
 }
 
 export function BoutonIcone({ action }: { action: ActionTableau }) {
@@ -61,10 +67,9 @@ export function BoutonIcone({ action }: { action: ActionTableau }) {
       title={action.libelle}
       aria-label={action.libelle}
       disabled={action.desactive}
+      data-icone={action.icone}
       onClick={surClic}
-    >
-      <Icone nom={action.icone} />
-    </button>
+    />
   );
 }
 

@@ -10,9 +10,11 @@
 //   rendu: (l) => <DeuxLignes haut={l.recente} bas={l.globale} /> }.
 // Row actions are icon buttons (ActionsLigne.tsx); the main one also runs on a click on the row.
 // `actions` stays for a row whose actions are not buttons of that kind.
+// Rows are drawn as they come near the screen (lignesDessinees.ts).
 import type { ComponentChildren, JSX } from 'preact';
 import { ActionsLigne, type ActionTableau } from './ActionsLigne';
 import { DeuxLignes } from './DeuxLignes';
+import { useLignesDessinees } from './lignesDessinees';
 
 export interface Colonne<T> {
   titre: string;
@@ -45,10 +47,11 @@ function clicLigne(actions: ActionTableau[]): JSX.MouseEventHandler<HTMLTableRow
 
 export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLigne, barree }: ProprietesTableau<T>) {
   const avecActions = actions !== undefined || actionsLigne !== undefined;
+  const { dessinees, corps, surFocus, partiel, reserve } = useLignesDessinees(lignes, cle);
   return (
     // Reachable by the keyboard, so a table wider than its panel can be scrolled without a mouse.
     <div class="tableScroll" tabIndex={0} role="region" aria-label={legende}>
-      <table class="registreTable" aria-label={legende}>
+      <table class="registreTable" aria-label={legende} aria-rowcount={partiel ? lignes.length + 1 : undefined}>
         <thead>
           <tr>
             {colonnes.map((c) => (
@@ -66,8 +69,8 @@ export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLig
             {avecActions && <th class="actionsColumn">Actions</th>}
           </tr>
         </thead>
-        <tbody>
-          {lignes.map((l) => {
+        <tbody ref={corps} onFocusIn={surFocus}>
+          {dessinees.map((l) => {
             const boutons = actionsLigne?.(l) ?? [];
             const surClic = clicLigne(boutons);
             const classes = [surClic ? 'clickableRow' : '', barree?.(l) ? 'ligneAnnulee' : ''].join(' ').trim();
@@ -91,6 +94,7 @@ export function Tableau<T>({ legende, colonnes, lignes, cle, actions, actionsLig
           })}
         </tbody>
       </table>
+      {reserve}
     </div>
   );
 }

@@ -11,7 +11,7 @@ export { BadgeStatut } from './BadgeStatut';
 export { EtatVide, RegistreVide, AucunResultat } from './EtatVide';
 export { Panneau, PanneauTableau, LigneAide } from './Panneau';
 export { Tableau, CelluleIdentite, actionModifier, actionSupprimer, initiales, type Colonne } from './Tableau';
-export { ActionsLigne, BoutonIcone, Icone, type ActionTableau, type IconeAction } from './ActionsLigne';
+export { ActionsLigne, BoutonIcone, type ActionTableau, type IconeAction } from './ActionsLigne';
 export { ChargementPage } from './ChargementPage';
 export { ChoixFichier } from './ChoixFichier';
 export { useDonneesPage } from './useDonneesPage';
@@ -28,3 +28,4 @@ export type { DescriptionRegistre, DescriptionChamp, LigneRegistre, VueRegistre,
 export { DeuxLignes } from './DeuxLignes';
 export { BandeauAnalyse } from './BandeauAnalyse';
 export { useAnnulation, type LigneAnnulable } from './Annulation';
+export { useLignesDessinees } from './lignesDessinees';

@@ -79,7 +79,7 @@ export function PageEau() {
                 titre: 'Dernier relevé',
                 rendu: (l) =>
                   l.dernier ? (
-                    <DeuxLignes forme="pile" haut={<span>{l.dernier}</span>} bas={l.age} />
+                    <DeuxLignes forme="pile" haut={l.dernier} bas={l.age} />
                   ) : (
                     <BadgeStatut texte="Aucun" />
                   ),
@@ -89,7 +89,7 @@ export function PageEau() {
                 rendu: (l: LigneEau) => {
                   const m = l.mesures[i]!;
                   return (
-                    <DeuxLignes forme="pile" haut={<span>{m.valeur}</span>} bas={m.date} />
+                    <DeuxLignes forme="pile" haut={m.valeur} bas={m.date} />
                   );
                 },
               })),

@@ -83,7 +83,7 @@ export function PageEchantillonnages() {
               {
                 titre: 'Espèce / âge du lot',
                 rendu: (l) => (
-                  <DeuxLignes forme="pile" haut={<span>{l.espece}</span>} bas={l.age} />
+                  <DeuxLignes forme="pile" haut={l.espece} bas={l.age} />
                 ),
               },
               { titre: 'Bassin', rendu: (l) => l.bassin },
@@ -108,7 +108,7 @@ export function PageEchantillonnages() {
               {
                 titre: 'Biomasse',
                 rendu: (l) => (
-                  <DeuxLignes forme="pile" haut={<span>{l.biomasse}</span>} bas={l.effectif} />
+                  <DeuxLignes forme="pile" haut={l.biomasse} bas={l.effectif} />
                 ),
               },
               {
@@ -117,7 +117,7 @@ export function PageEchantillonnages() {
                   l.pret ? (
                     <BadgeStatut texte="Prêt" actif />
                   ) : l.recolte ? (
-                    <DeuxLignes forme="pile" haut={<span>{l.recolte}</span>} bas={l.dans} />
+                    <DeuxLignes forme="pile" haut={l.recolte} bas={l.dans} />
                   ) : (
                     '—'
                   ),

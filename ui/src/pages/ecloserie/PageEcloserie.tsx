@@ -95,9 +95,9 @@ export function PageEcloserie() {
             colonnes={[
               { titre: 'Code', rendu: (l) => l.code },
               { titre: 'Femelle', rendu: (l) => <DeuxLignes forme="pile" haut={<strong>{l.femelle}</strong>} bas={l.espece} /> },
-              { titre: 'Mâle / méthode', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.male}</span>} bas={l.methode} /> },
+              { titre: 'Mâle / méthode', rendu: (l) => <DeuxLignes forme="pile" haut={l.male} bas={l.methode} /> },
               { titre: 'Ponte', rendu: (l) => l.ponte },
-              { titre: 'Œufs', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.oeufs}</span>} bas={l.poidsOeufs} /> },
+              { titre: 'Œufs', rendu: (l) => <DeuxLignes forme="pile" haut={l.oeufs} bas={l.poidsOeufs} /> },
               {
                 titre: 'Éclosion',
                 rendu: (l) => <DeuxLignes forme="pile" haut={l.enAttente ? <strong>{l.eclosion}</strong> : <span>{l.eclosion}</span>} bas={l.eclosionDetail} />,
@@ -106,7 +106,7 @@ export function PageEcloserie() {
                 titre: 'Issue',
                 rendu: (l) => <DeuxLignes forme="pile" haut={<BadgeStatut texte={l.issue} actif={l.reussie} />} bas={l.alevinage ? 'alevinage en cours' : ''} />,
               },
-              { titre: 'Larves / alevins', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.larvesAlevins}</span>} bas={l.lot} /> },
+              { titre: 'Larves / alevins', rendu: (l) => <DeuxLignes forme="pile" haut={l.larvesAlevins} bas={l.lot} /> },
             ]}
             actionsLigne={(l) => [
               ...(l.enAttente ? [{ libelle: 'Éclosion', icone: 'eclosion' as const, principale: true, onClick: () => setOuvert({ quoi: 'eclosion', ligne: l }) }] : []),

@@ -129,11 +129,11 @@ export function PageGeniteurs() {
                   />
                 ),
               },
-              { titre: 'Espèce / souche', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.espece}</span>} bas={l.souche} /> },
-              { titre: 'Sexe · âge', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.sexe}</span>} bas={l.age} /> },
+              { titre: 'Espèce / souche', rendu: (l) => <DeuxLignes forme="pile" haut={l.espece} bas={l.souche} /> },
+              { titre: 'Sexe · âge', rendu: (l) => <DeuxLignes forme="pile" haut={l.sexe} bas={l.age} /> },
               { titre: 'Poids', rendu: (l) => l.poids },
               { titre: 'Bassin', rendu: (l) => l.bassin },
-              { titre: 'Reproductions', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.reproductions}</span>} bas={l.alevins} /> },
+              { titre: 'Reproductions', rendu: (l) => <DeuxLignes forme="pile" haut={l.reproductions} bas={l.alevins} /> },
               { titre: 'Statut', rendu: (l) => <BadgeStatut texte={l.statutTexte} actif={l.actif} /> },
             ]}
             actionsLigne={(l) => [

@@ -94,11 +94,11 @@ export function PageLots() {
                 titre: 'Lot',
                 rendu: (l) => <CelluleIdentite nom={l.nom} detail={l.sousTitre} icone={l.icone} />,
               },
-              { titre: 'Bassin', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.bassin}</span>} bas={l.empoissonne} /> },
-              { titre: 'Effectif', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.effectif}</span>} bas={l.depart} /> },
-              { titre: 'Survie', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.survie}</span>} bas={l.morts} /> },
-              { titre: 'Poids moyen', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.poidsMoyen}</span>} bas={l.objectif} /> },
-              { titre: 'Biomasse', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.biomasse}</span>} bas={l.densite} /> },
+              { titre: 'Bassin', rendu: (l) => <DeuxLignes forme="pile" haut={l.bassin} bas={l.empoissonne} /> },
+              { titre: 'Effectif', rendu: (l) => <DeuxLignes forme="pile" haut={l.effectif} bas={l.depart} /> },
+              { titre: 'Survie', rendu: (l) => <DeuxLignes forme="pile" haut={l.survie} bas={l.morts} /> },
+              { titre: 'Poids moyen', rendu: (l) => <DeuxLignes forme="pile" haut={l.poidsMoyen} bas={l.objectif} /> },
+              { titre: 'Biomasse', rendu: (l) => <DeuxLignes forme="pile" haut={l.biomasse} bas={l.densite} /> },
               {
                 titre: 'Statut',
                 rendu: (l) => (

@@ -102,7 +102,7 @@ export function PageRecoltes() {
                 ),
               },
               { titre: 'Pisciculteur', rendu: (l) => l.pisciculteur },
-              { titre: 'Ferme / lot', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.ferme}</span>} bas={l.lot} classeBas="findings" /> },
+              { titre: 'Ferme / lot', rendu: (l) => <DeuxLignes forme="pile" haut={l.ferme} bas={l.lot} classeBas="findings" /> },
               { titre: 'Date', rendu: (l) => l.date },
               { titre: 'Quantité', rendu: (l) => <DeuxLignes forme="pile" haut={<strong>{l.quantite}</strong>} bas={l.parPoisson} /> },
               { titre: 'Prix unitaire', rendu: (l) => l.prix },

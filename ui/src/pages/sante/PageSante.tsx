@@ -20,6 +20,7 @@ import {
   TOUS,
   useCadre,
   usePageRegistre,
+  useLignesDessinees,
   actionModifier,
   actionSupprimer,
 } from '../../components';
@@ -45,6 +46,90 @@ function BadgeType({ type }: { type: string }) {
     <span class="status" style={{ background: COULEURS[type] ?? '#f1f1f1', color: '#25372d' }}>
       {type}
     </span>
+  );
+}
+
+type Mortalite = VueSante['mortalite'][number];
+
+// The week's mortality of each batch in progress, its rows drawn as they come near the screen.
+function TableMortalite({ lignes }: { lignes: Mortalite[] }) {
+  const { dessinees, corps, surFocus, partiel, reserve } = useLignesDessinees(lignes, (m) => m.lot);
+  return (
+    <>
+      <table class="registreTable" aria-rowcount={partiel ? lignes.length + 1 : undefined}>
+        <thead>
+          <tr>
+            <th>Lot</th>
+            <th>Morts</th>
+            <th>Taux</th>
+            <th>Niveau</th>
+          </tr>
+        </thead>
+        <tbody ref={corps} onFocusIn={surFocus}>
+          {dessinees.map((m) => (
+            <tr key={m.lot}>
+              <td>
+                <strong>{m.lot}</strong>
+              </td>
+              <td>{m.morts}</td>
+              <td>{m.taux}</td>
+              <td>
+                <span class="status" style={NIVEAUX[m.gravite]}>
+                  {m.niveau}
+                </span>
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {reserve}
+    </>
+  );
+}
+
+// Reminders and planned interventions, drawn as they come near the screen.
+function TableCalendrier({ lignes, onRappel, onRealiser }: { lignes: EntreeCalendrier[]; onRappel: (c: EntreeCalendrier) => void; onRealiser: (id: string) => void }) {
+  const { dessinees, corps, surFocus, partiel, reserve } = useLignesDessinees(lignes, (c) => `${c.id}-${c.rappel}`);
+  return (
+    <>
+      <table class="registreTable" aria-rowcount={partiel ? lignes.length + 1 : undefined}>
+        <thead>
+          <tr>
+            <th>Échéance</th>
+            <th>Intervention</th>
+            <th>Cible</th>
+            <th>État</th>
+            <th>Action</th>
+          </tr>
+        </thead>
+        <tbody ref={corps} onFocusIn={surFocus}>
+          {dessinees.map((c) => (
+            <tr key={`${c.id}-${c.rappel}`}>
+              <td>{c.rappel ? <strong>{c.echeance}</strong> : c.echeance}</td>
+              <td>{c.intervention}</td>
+              <td>{c.cible}</td>
+              <td>
+                <span class="status" style={c.retard ? NIVEAUX[2] : {}}>
+                  {c.etat}
+                </span>
+              </td>
+              <td>
+                {c.rappel ? (
+                  <Bouton variante="secondaire" petit onClick={() => onRappel(c)}>
+                    Enregistrer le rappel
+                  </Bouton>
+                ) : (
+                  <Bouton variante="secondaire" petit onClick={() => onRealiser(c.id)}>
+                    Marquer réalisée
+                  </Bouton>
+                )}
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {reserve}
+    </>
   );
 }
 
@@ -119,72 +204,12 @@ export function PageSante() {
       <CartesStats cartes={vue.cartes} />
       {vue.mortalite.length > 0 && (
         <Panneau titre="Mortalité des 7 derniers jours" pastille="par lot en cours">
-          <table class="registreTable">
-            <thead>
-              <tr>
-                <th>Lot</th>
-                <th>Morts</th>
-                <th>Taux</th>
-                <th>Niveau</th>
-              </tr>
-            </thead>
-            <tbody>
-              {vue.mortalite.map((m) => (
-                <tr key={m.lot}>
-                  <td>
-                    <strong>{m.lot}</strong>
-                  </td>
-                  <td>{m.morts}</td>
-                  <td>{m.taux}</td>
-                  <td>
-                    <span class="status" style={NIVEAUX[m.gravite]}>
-                      {m.niveau}
-                    </span>
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <TableMortalite lignes={vue.mortalite} />
         </Panneau>
       )}
       {vue.calendrier.length > 0 && (
         <Panneau titre="Calendrier sanitaire" pastille="Rappels et interventions planifiées">
-          <table class="registreTable">
-            <thead>
-              <tr>
-                <th>Échéance</th>
-                <th>Intervention</th>
-                <th>Cible</th>
-                <th>État</th>
-                <th>Action</th>
-              </tr>
-            </thead>
-            <tbody>
-              {vue.calendrier.map((c) => (
-                <tr key={`${c.id}-${c.rappel}`}>
-                  <td>{c.rappel ? <strong>{c.echeance}</strong> : c.echeance}</td>
-                  <td>{c.intervention}</td>
-                  <td>{c.cible}</td>
-                  <td>
-                    <span class="status" style={c.retard ? NIVEAUX[2] : {}}>
-                      {c.etat}
-                    </span>
-                  </td>
-                  <td>
-                    {c.rappel ? (
-                      <Bouton variante="secondaire" petit onClick={() => enregistrerRappel(c)}>
-                        Enregistrer le rappel
-                      </Bouton>
-                    ) : (
-                      <Bouton variante="secondaire" petit onClick={() => void realiser(c.id)}>
-                        Marquer réalisée
-                      </Bouton>
-                    )}
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
+          <TableCalendrier lignes={vue.calendrier} onRappel={enregistrerRappel} onRealiser={(id) => void realiser(id)} />
         </Panneau>
       )}
       {vue.delaisAttente.length > 0 && (
@@ -219,28 +244,28 @@ export function PageSante() {
                 titreBas: 'Rappel',
                 rendu: (l) => (
                   <div class="cellStack">
-                    <span>{l.date}</span>
+                    {l.date}
                     {l.planifiee && <small style={{ color: '#a85b13' }}>planifiée</small>}
                     {l.rappel !== '—' && <small>rappel {l.rappel}</small>}
                   </div>
                 ),
               },
               { titre: 'Intervention', rendu: (l) => <DeuxLignes forme="pile" haut={<BadgeType type={l.typeIntervention} />} bas={l.motif} /> },
-              { titre: 'Cible', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.cible}</span>} bas={l.traites} /> },
+              { titre: 'Cible', rendu: (l) => <DeuxLignes forme="pile" haut={l.cible} bas={l.traites} /> },
               { titre: 'Morts', rendu: (l) => (l.nbMorts > 0 ? <strong>{l.morts}</strong> : '—') },
               {
                 titre: 'Produit / dose',
                 titreBas: 'Attente',
                 rendu: (l) => (
                   <div class="cellStack">
-                    <span>{l.produit}</span>
+                    {l.produit}
                     {l.produitDetail && <small>{l.produitDetail}</small>}
                     {l.attente !== '—' && <small class="withdrawalNote">attente {l.attente}</small>}
                   </div>
                 ),
               },
               { titre: 'Intervenant', rendu: (l) => l.intervenant },
-              { titre: 'Coût', rendu: (l) => <DeuxLignes forme="pile" haut={<span>{l.cout}</span>} bas={l.comptabilise ? '✓ comptabilisé' : ''} /> },
+              { titre: 'Coût', rendu: (l) => <DeuxLignes forme="pile" haut={l.cout} bas={l.comptabilise ? '✓ comptabilisé' : ''} /> },
             ]}
             actionsLigne={(l) => [
               ...(l.planifiee ? [{ libelle: 'Réalisée', icone: 'realiser' as const, onClick: () => void realiser(l.id) }] : []),

@@ -121,7 +121,7 @@ export function PageStocks() {
             cle={(l) => l.id}
             colonnes={[
               { titre: 'Code', rendu: (l) => l.code },
-              { titre: 'Produit', rendu: (l) => <DeuxLignes forme="identite" haut={<span>📦 {l.produit}</span>} bas={l.observations} /> },
+              { titre: 'Produit', rendu: (l) => <DeuxLignes forme="identite" haut={`📦 ${l.produit}`} bas={l.observations} /> },
               { titre: 'Catégorie', rendu: (l) => l.categorie },
               { titre: 'Quantité', rendu: (l) => <strong>{l.quantite}</strong> },
               { titre: 'Emplacement', rendu: (l) => l.emplacement },
