@@ -111,9 +111,13 @@ int servir(Application& application, int portDemande) {
   // piece at a time, then removed.
   serveur.Post(R"(/telechargement/([a-z0-9\-]+\.json))", [&](const httplib::Request& req, httplib::Response& res) {
     const std::string nom = req.matches[1].str();
-    const std::filesystem::path fichier = dossierTelechargements(application.dossier()) / nom;
+    const std::filesystem::path prepare = dossierTelechargements(application.dossier()) / nom;
+    // Taken out of the folder before it is sent: a second request, even one that comes before this
+    // sending has finished, finds nothing.
+    const std::filesystem::path fichier = prepare.string() + ".envoi";
     std::error_code ec;
-    const std::uintmax_t taille = std::filesystem::file_size(fichier, ec);
+    std::filesystem::rename(prepare, fichier, ec);
+    const std::uintmax_t taille = ec ? 0 : std::filesystem::file_size(fichier, ec);
     auto flux = std::make_shared<std::ifstream>(fichier, std::ios::binary);
     if (ec || !*flux) {
       erreur(res, 404, "Téléchargement introuvable : lancez une nouvelle sauvegarde.");
