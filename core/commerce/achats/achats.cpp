@@ -286,7 +286,7 @@ void enregistrerCommandes(Registre& registre) {
                  .designation = [](const json::object& a) { return "l’achat " + std::string(texteChamp(a, "code")); },
                  .feminin = false,
                  .inverser = annulerAchat}));
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 #include "core/store/store.hpp"
 
 namespace kemora::achats {
@@ -17,7 +18,7 @@ inline constexpr std::array<std::string_view, 5> natures{"Alevins / juvéniles",
 inline constexpr std::array<std::string_view, 4> modesPaiement{"Espèces", "Mobile Money", "Virement", "Autre"};
 
 // Rows newest first with their links, the dialog's choices and defaults.
-boost::json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 // "achats.page", "achats.enregistrer" {fiche: the dialog's working values}.
 void enregistrerCommandes(Registre& registre);
 

@@ -17,40 +17,13 @@
 
 namespace kemora::achats {
 
-json::object vue(Store& store) {
+VueEnLignes vue(Store& store) {
   const Lignes achats = store.lireTable(cle("achats"));
   const Lignes articles = store.lireTable(cle("stocks"));
   const auto ctx = contexteProduction(store);
   std::unordered_map<std::string_view, std::string_view> codeArticle, codeLot;
   for (const auto& v : *articles) codeArticle.emplace(texteChamp(v.get_object(), "id"), texteChamp(v.get_object(), "code"));
   for (const auto& v : ctx->lots()) codeLot.emplace(texteChamp(v.get_object(), "id"), texteChamp(v.get_object(), "code"));
-
-  json::array lignes;
-  for (const auto& v : *achats) {
-    const json::object& a = v.get_object();
-    std::string liens(texteChamp(a, "financeCode"));
-    if (const std::string_view id = texteChamp(a, "stockId"); !id.empty()) {
-      const auto c = codeArticle.find(id);
-      liens += " · " + std::string(c == codeArticle.end() ? std::string_view("stock") : c->second);
-    }
-    if (const std::string_view id = texteChamp(a, "lotId"); !id.empty()) {
-      const auto c = codeLot.find(id);
-      liens += " · " + std::string(c == codeLot.end() ? std::string_view("lot") : c->second);
-    }
-    lignes.push_back(json::object{{"id", texteChamp(a, "id")},
-                                  {"code", texteChamp(a, "code")},
-                                  {"fiche", a},
-                                  {"date", afficherDate(a.if_contains("date"))},
-                                  {"fournisseur", texteChamp(a, "fournisseur")},
-                                  {"nature", texteChamp(a, "nature")},
-                                  {"objet", texteChamp(a, "libelle")},
-                                  {"montant", afficherNombre(a.if_contains("montant"), 0) + " FCFA"},
-                                  {"modePaiement", texteChamp(a, "modePaiement")},
-                                  {"liens", liens},
-                                  {"annulee", estAnnulee(a)},
-                                  {"annulation", texteAnnulation(a)},
-                                  {"recherche", texteRecherche(a, {"code", "fournisseur", "nature", "libelle"})}});
-  }
 
   json::array aliments, sante;
   std::string premierAliment;
@@ -90,8 +63,8 @@ json::object vue(Store& store) {
     if (const Lignes fermes = store.lireTable(cle("fermes")); !fermes->empty())
       fermeDefaut = texteChamp(fermes->front().get_object(), "id");
 
-  return json::object{
-      {"lignes", std::move(lignes)},
+  VueEnLignes vue;
+  vue.autres = json::object{
       {"cartes", json::array{}},
       {"nouveau", json::object{{"date", dateDuJourUtc(store.horloge())},
                                {"fournisseur", ""},
@@ -119,6 +92,35 @@ json::object vue(Store& store) {
                                {"bassinId", std::move(bassins)},
                                {"uniteArticle", json::array{"kg", "sacs", "tonnes", "litres", "doses", "unités"}}}},
   };
+  // Purchases in stored order: a row is built only when a page shows it.
+  vue.nombre = achats->size();
+  vue.ligne = [achats, articles, ctx, codeArticle = std::move(codeArticle),
+               codeLot = std::move(codeLot)](std::size_t i) -> json::object {
+    const json::object& a = (*achats)[i].get_object();
+    std::string liens(texteChamp(a, "financeCode"));
+    if (const std::string_view id = texteChamp(a, "stockId"); !id.empty()) {
+      const auto c = codeArticle.find(id);
+      liens += " · " + std::string(c == codeArticle.end() ? std::string_view("stock") : c->second);
+    }
+    if (const std::string_view id = texteChamp(a, "lotId"); !id.empty()) {
+      const auto c = codeLot.find(id);
+      liens += " · " + std::string(c == codeLot.end() ? std::string_view("lot") : c->second);
+    }
+    return json::object{{"id", texteChamp(a, "id")},
+                        {"code", texteChamp(a, "code")},
+                        {"fiche", a},
+                        {"date", afficherDate(a.if_contains("date"))},
+                        {"fournisseur", texteChamp(a, "fournisseur")},
+                        {"nature", texteChamp(a, "nature")},
+                        {"objet", texteChamp(a, "libelle")},
+                        {"montant", afficherNombre(a.if_contains("montant"), 0) + " FCFA"},
+                        {"modePaiement", texteChamp(a, "modePaiement")},
+                        {"liens", liens},
+                        {"annulee", estAnnulee(a)},
+                        {"annulation", texteAnnulation(a)},
+                        {"recherche", texteRecherche(a, {"code", "fournisseur", "nature", "libelle"})}};
+  };
+  return vue;
 }
 
 }  // namespace kemora::achats

@@ -216,7 +216,7 @@ void enregistrerCommandes(Registre& registre) {
       "ventes", {.introuvable = "Vente introuvable.",
                  .designation = [](const json::object& v) { return "la vente " + std::string(texteChamp(v, "code")); },
                  .inverser = annulerVente}));
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
   enregistrerCommandesClients(registre);
   enregistrerCommandesFiscalite(registre);

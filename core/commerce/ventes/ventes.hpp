@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 #include "core/store/store.hpp"
 
 namespace kemora::ventes {
@@ -28,7 +29,7 @@ std::string prochainCodeApresTiret(const boost::json::array& table, std::string_
 std::string jourDuDelaiDAttente(const Horloge& horloge);
 
 // Sales page: rows with what was received, the four cards, the first window of receipts.
-boost::json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 // The receipts panel from its row `debut`: {encaissements, encaissementsTotal}.
 boost::json::object fenetreRecus(Store& store, std::size_t debut);
 // The sale dialog's batches, articles, customers' names and taxes, read when it opens.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/comptes/stocks/mouvements.hpp"
 #include "core/commerce/ventes/encaissements.hpp"
@@ -118,7 +119,7 @@ json::object choixDialogue(Store& store) {
                       {"fiscalite", enObjet(fiscalite)}};
 }
 
-json::object vue(Store& store) {
+VueEnLignes vue(Store& store) {
   const auto ctx = contexteProduction(store);
   const Lignes ventes = store.lireTable(cle("ventes"));
   const Lignes encaissements = store.lireTable(cle("encaissements"));
@@ -128,25 +129,51 @@ json::object vue(Store& store) {
     if (encaissementCompte(e)) recus[texteChamp(e, "venteId")] += e.at("montant").to_number<double>();
   }
 
-  json::array lignes;
+  // What each sale's receipts brought in, found in the pass that sums the cards.
+  std::vector<double> recuDe;
+  recuDe.reserve(ventes->size());
   double chiffre = 0, vivants = 0;
   std::size_t validees = 0;
   for (const auto& v : *ventes) {
     const json::object& s = v.get_object();
+    const auto r = recus.find(texteChamp(s, "id"));
+    recuDe.push_back(r == recus.end() ? 0 : r->second);
+    // A cancelled sale stays listed, struck through, and counts in no figure.
+    if (estAnnulee(s)) continue;
+    chiffre += nombreSouple(s.if_contains("total"));
+    ++validees;
+    if (natureDe(s) == "Poissons vivants") vivants += nombreSouple(s.if_contains("quantite"));
+  }
+
+  double achats = 0;
+  std::size_t nombreAchats = 0;
+  const Lignes tableAchats = store.lireTable(cle("achats"));
+  for (const auto& v : *tableAchats)
+    if (!estAnnulee(v.get_object())) {
+      achats += nombreSouple(v.get_object().if_contains("montant"));
+      ++nombreAchats;
+    }
+
+  VueEnLignes page;
+  page.autres = json::object{
+      {"cartes",
+       json::array{carteStat("Ventes", afficherCompte(validees), "opérations validées"),
+                   carteStat("Chiffre d'affaires", fcfa(chiffre), "montant des ventes, non encaissé automatiquement"),
+                   carteStat("Poissons vivants vendus", afficherNombre(vivants, 0), "alevins et poissons sortis des lots"),
+                   carteStat("Achats", fcfa(achats), afficherCompte(nombreAchats) + " achat(s) · dépenses liées")}},
+      {"aujourdhuiUtc", dateDuJourUtc(store.horloge())},
+  };
+  for (auto& [nom, valeur] : fenetreRecus(store, 0)) page.autres[nom] = std::move(valeur);
+  // Sales in stored order: a row is built only when a page shows it.
+  page.nombre = ventes->size();
+  page.ligne = [ctx, ventes, recuDe = std::move(recuDe), &horloge = store.horloge()](std::size_t i) -> json::object {
+    const json::object& s = (*ventes)[i].get_object();
     const std::string_view id = texteChamp(s, "id");
     const double total = nombreSouple(s.if_contains("total"));
-    const auto r = recus.find(id);
-    const double recu = r == recus.end() ? 0 : r->second;
-    // A cancelled sale stays listed, struck through, and counts in no figure.
+    const double recu = recuDe[i];
     const bool annulee = estAnnulee(s);
-    if (!annulee) {
-      chiffre += total;
-      ++validees;
-    }
-    const bool vivant = natureDe(s) == "Poissons vivants";
     std::string lotTexte;
-    if (vivant) {
-      if (!annulee) vivants += nombreSouple(s.if_contains("quantite"));
+    if (natureDe(s) == "Poissons vivants") {
       if (const json::object* lot = ctx->lot(texteChamp(s, "lotId"))) {
         lotTexte = "Lot " + std::string(texteChamp(*lot, "code")) + " · " + std::string(texteChamp(*lot, "nom"));
         if (const std::string_view souche = texteChamp(*lot, "souche"); !souche.empty())
@@ -154,11 +181,11 @@ json::object vue(Store& store) {
       }
     }
     const std::string etat = annulee ? "Annulée" : recu <= 0 ? "À confirmer" : recu >= total ? "Soldée" : "Partiellement payée";
-    lignes.push_back(json::object{
+    return json::object{
         {"id", id},
         {"code", texteChamp(s, "code")},
         {"fiche", s},
-        {"date", afficherMoment(texteChamp(s, "createdAt"), store.horloge()).substr(0, 10)},
+        {"date", afficherMoment(texteChamp(s, "createdAt"), horloge).substr(0, 10)},
         {"client", texteChamp(s, "client")},
         {"produit", texteChamp(s, "produit")},
         {"lot", lotTexte},
@@ -174,28 +201,8 @@ json::object vue(Store& store) {
         {"annulation", texteAnnulation(s)},
         {"statut", etat},
         {"recherche", texteRecherche(s, {"code", "client", "produit", "stockCode"})},
-    });
-  }
-
-  double achats = 0;
-  std::size_t nombreAchats = 0;
-  const Lignes tableAchats = store.lireTable(cle("achats"));
-  for (const auto& v : *tableAchats)
-    if (!estAnnulee(v.get_object())) {
-      achats += nombreSouple(v.get_object().if_contains("montant"));
-      ++nombreAchats;
-    }
-
-  json::object page{
-      {"lignes", std::move(lignes)},
-      {"cartes",
-       json::array{carteStat("Ventes", afficherCompte(validees), "opérations validées"),
-                   carteStat("Chiffre d'affaires", fcfa(chiffre), "montant des ventes, non encaissé automatiquement"),
-                   carteStat("Poissons vivants vendus", afficherNombre(vivants, 0), "alevins et poissons sortis des lots"),
-                   carteStat("Achats", fcfa(achats), afficherCompte(nombreAchats) + " achat(s) · dépenses liées")}},
-      {"aujourdhuiUtc", dateDuJourUtc(store.horloge())},
+    };
   };
-  for (auto& [nom, valeur] : fenetreRecus(store, 0)) page[nom] = std::move(valeur);
   return page;
 }
 

@@ -66,7 +66,7 @@ void enregistrerCommandes(Registre& registre) {
   r.pagination.tris = {"code", "dateOperation", "montant"};
   r.controler = controler;
   r.refusSuppression = refusSuppression;
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/registre/annulation.hpp"
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 #include "core/store/store.hpp"
 
 namespace kemora::finances {
@@ -57,7 +58,7 @@ bool horsTotaux(const boost::json::object& entree, const std::unordered_set<std:
 // A new entry's fields: an expense of today (UTC calendar date), category "Aliment", cash.
 boost::json::object nouveau(Store& store);
 // Rows newest first, the four cards, the dialog's defaults and choices.
-boost::json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 // "finances.page", ".enregistrer", ".supprimer", ".controlerSuppression".
 void enregistrerCommandes(Registre& registre);
 

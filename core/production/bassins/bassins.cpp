@@ -166,7 +166,7 @@ void enregistrerCommandes(Registre& registre) {
   r.controler = controler;
   r.refusSuppression = refusSuppression;
   r.ecrituresLiees = contourRetire;
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
 
   registre.ajouter("bassins.volume", [](Noyau&, const json::object& a) -> json::value {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 
 namespace kemora::bassins {
 
@@ -15,7 +16,7 @@ inline constexpr std::array<std::string_view, 2> statuts{"Actif", "Inactif"};
 
 json::object nouveau();
 // Rows with their figures and status, stat cards, the new record's defaults, the choices.
-json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 // "bassins.page", ".enregistrer", ".supprimer", ".controlerSuppression", and
 // "bassins.volume" {surface, profondeur} → {volume: "… m³"} for the form's read-only field.
 void enregistrerCommandes(Registre& registre);

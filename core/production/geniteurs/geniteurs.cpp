@@ -188,7 +188,7 @@ void enregistrerCommandes(Registre& registre) {
   r.refusSuppression = refusSuppression;
   r.actions = {{.nom = "sortie", .introuvable = "Géniteur introuvable.", .appliquer = sortie},
                {.nom = "reintegrer", .introuvable = "Géniteur introuvable.", .appliquer = reintegrer}};
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
   registre.ajouter("geniteurs.fiche", [](Noyau& n, const json::object& a) -> json::value {
     return feuille(n.store, texteArgument(a, "id"));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 
 namespace kemora::geniteurs {
 
@@ -22,7 +23,7 @@ json::object nouveau(Store& store);
 // refuses (a count read from it would let the history be lost).
 std::size_t historique(Store& store, std::string_view id);
 // Rows in table order, the four cards, the form's defaults and choices.
-json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 // The animal sheet: figures, identification, productivity, spawns and health records.
 json::object feuille(Store& store, std::string_view id);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/production/figures/geniteur.hpp"
 #include "core/production/geniteurs/geniteurs.hpp"
@@ -36,13 +38,13 @@ std::string nomBassin(const IndexParId& bassins, std::string_view id) {
 
 }  // namespace
 
-json::object vue(Store& store) {
+VueEnLignes vue(Store& store) {
   const std::string jour = dateDuJour(store.horloge());
   const Lignes table = store.lireTable(cle("geniteurs"));
   const Lignes bassins = store.lireTable(cle("bassins"));
   const Lignes fermes = store.lireTable(cle("fermes"));
   const Lignes pontes = store.lireTable(cle("reproduction"));
-  const IndexParId bassinsParId = indexParId(*bassins);
+  IndexParId bassinsParId = indexParId(*bassins);
 
   std::unordered_map<std::string_view, Reproductions> parAnimal;
   double alevinsTotal = 0;
@@ -58,7 +60,9 @@ json::object vue(Store& store) {
       }
   }
 
-  json::array lignes;
+  // Each animal's spawns and fingerlings, in table order, found in the pass that counts the cards.
+  std::vector<std::pair<std::size_t, double>> reproductions;
+  reproductions.reserve(table->size());
   std::set<std::string_view> especesActives;
   std::size_t actifs = 0, femelles = 0, males = 0, sortis = 0;
   for (const auto& v : *table) {
@@ -73,31 +77,8 @@ json::object vue(Store& store) {
       ++sortis;
     }
     const auto r = parAnimal.find(texteChamp(g, "id"));
-    const Reproductions rep = r == parAnimal.end() ? Reproductions{} : r->second;
-    const std::string bassin = nomBassin(bassinsParId, texteChamp(g, "bassinId"));
-    const std::string_view naissance = texteChamp(g, "dateNaissance");
-    lignes.push_back(json::object{
-        {"id", texteChamp(g, "id")},
-        {"code", texteChamp(g, "code")},
-        {"fiche", g},
-        {"symbole", symboleSexe(g)},
-        {"identifiant", texteChamp(g, "identifiant")},
-        {"detail", joindreNonVides({texteChamp(g, "nom").empty() ? texteChamp(g, "signes") : texteChamp(g, "nom")})},
-        {"libelle", libelleGeniteur(&g)},
-        {"espece", texteChamp(g, "espece")},
-        {"souche", joindreNonVides({texteChamp(g, "souche")})},
-        {"sexe", texteChamp(g, "sexe")},
-        {"age", naissance.empty() ? std::string("—") : ageEnTexte(naissance, jour)},
-        {"poids", grammes(nombreChamp(g, "poids"))},
-        {"bassin", bassin},
-        {"reproductions", afficherCompte(rep.pontes)},
-        {"alevins", afficherNombre(rep.alevins, 0) + " alevin(s)"},
-        {"statutTexte", texteChamp(g, "statut")},
-        {"actif", actif},
-        {"statut", actif ? "Actifs" : "Sortis"},
-        {"recherche", texteRecherche(g, {"code", "identifiant", "nom", "espece", "souche", "sexe", "signes"},
-                                     {bassin == "—" ? std::string_view() : std::string_view(bassin)})},
-    });
+    if (r == parAnimal.end()) reproductions.emplace_back(0, 0);
+    else reproductions.emplace_back(r->second.pontes, r->second.alevins);
   }
 
   json::array optionsEspeces, optionsFermes, optionsBassins;
@@ -120,8 +101,8 @@ json::object vue(Store& store) {
         {"libelle", std::string(texteChamp(b, "code")) + " · " + std::string(texteChamp(b, "nom"))},
         {"fermeId", texteChamp(b, "fermeId")}});
   }
-  return json::object{
-      {"lignes", std::move(lignes)},
+  VueEnLignes vue;
+  vue.autres = json::object{
       {"cartes", json::array{carteStat("Géniteurs actifs", afficherCompte(actifs),
                                        afficherCompte(especesActives.size()) + " espèce(s)"),
                              carteStat("Femelles", afficherCompte(femelles), "pondeuses"),
@@ -137,6 +118,39 @@ json::object vue(Store& store) {
                                {"fermes", std::move(optionsFermes)},
                                {"bassins", std::move(optionsBassins)}}},
   };
+  // Animals in table order: a row is built only when a page shows it.
+  vue.nombre = table->size();
+  vue.ligne = [table, bassins, bassinsParId = std::move(bassinsParId), reproductions = std::move(reproductions),
+               jour](std::size_t i) -> json::object {
+    const json::object& g = (*table)[i].get_object();
+    const bool actif = memeStatut(texteChamp(g, "statut"), "Actif");
+    const auto [pontes, alevins] = reproductions[i];
+    const std::string bassin = nomBassin(bassinsParId, texteChamp(g, "bassinId"));
+    const std::string_view naissance = texteChamp(g, "dateNaissance");
+    return json::object{
+        {"id", texteChamp(g, "id")},
+        {"code", texteChamp(g, "code")},
+        {"fiche", g},
+        {"symbole", symboleSexe(g)},
+        {"identifiant", texteChamp(g, "identifiant")},
+        {"detail", joindreNonVides({texteChamp(g, "nom").empty() ? texteChamp(g, "signes") : texteChamp(g, "nom")})},
+        {"libelle", libelleGeniteur(&g)},
+        {"espece", texteChamp(g, "espece")},
+        {"souche", joindreNonVides({texteChamp(g, "souche")})},
+        {"sexe", texteChamp(g, "sexe")},
+        {"age", naissance.empty() ? std::string("—") : ageEnTexte(naissance, jour)},
+        {"poids", grammes(nombreChamp(g, "poids"))},
+        {"bassin", bassin},
+        {"reproductions", afficherCompte(pontes)},
+        {"alevins", afficherNombre(alevins, 0) + " alevin(s)"},
+        {"statutTexte", texteChamp(g, "statut")},
+        {"actif", actif},
+        {"statut", actif ? "Actifs" : "Sortis"},
+        {"recherche", texteRecherche(g, {"code", "identifiant", "nom", "espece", "souche", "sexe", "signes"},
+                                     {bassin == "—" ? std::string_view() : std::string_view(bassin)})},
+    };
+  };
+  return vue;
 }
 
 json::object feuille(Store& store, std::string_view id) {

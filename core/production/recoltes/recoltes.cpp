@@ -216,7 +216,7 @@ void enregistrerCommandes(Registre& registre) {
   r.refusSuppression = refusSuppression;
   r.noticeEnregistrement = noticeEnregistrement;
   r.actions = {entreeEnStock()};
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
   registre.ajouter("production.choixLots", [](Noyau& n, const json::object& a) -> json::value {
     return choixLots(n.store, texteArgument(a, "fermeId"), texteArgument(a, "lotId"));

@@ -14,6 +14,7 @@
 
 #include "core/production/figures/contexte.hpp"
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 
 namespace kemora::recoltes {
 
@@ -40,7 +41,7 @@ std::unordered_map<std::string_view, const json::object*> entreesParRecolte(cons
 // A new harvest's fields: the first farmer, his first farm (else the first farm), today (UTC).
 json::object nouveau(Store& store);
 // Rows in stored order with their stock entry, the four cards, the dialog's defaults and choices.
-json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 
 // The batches the dialog offers for a farm (every farm when empty): those in progress, after the
 // harvest's own batch when lotId names one; each with its fish left, its hint and its latest

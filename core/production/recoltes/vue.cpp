@@ -49,41 +49,86 @@ json::object choixLot(const ContexteProduction& ctx, const json::object& lot) {
 
 }  // namespace
 
-json::object vue(Store& store) {
+VueEnLignes vue(Store& store) {
   const auto contexte = contexteProduction(store);
-  const ContexteProduction& ctx = *contexte;
   const Lignes recoltes = store.lireTable(cle("production"));
   const Lignes pisciculteurs = store.lireTable(cle("pisciculteurs")), fermes = store.lireTable(cle("fermes"));
-  const IndexParId parPisciculteur = indexParId(*pisciculteurs), parFerme = indexParId(*fermes);
+  IndexParId parPisciculteur = indexParId(*pisciculteurs), parFerme = indexParId(*fermes);
   const Lignes entrees = store.lireTableControlee(cle("productionEntrees")).lignes;
-  const auto entreeDe = entreesParRecolte(*entrees);
+  auto entreeDe = entreesParRecolte(*entrees);
   const std::string jour = dateDuJourUtc(store.horloge());
 
-  json::array lignes;
   std::size_t totales = 0;
   double kg = 0, poissons = 0, valeur = 0;
   std::set<std::string_view> produitsVus;
   std::vector<std::pair<std::string, double>> parUnite;  // in order of first appearance
   for (const auto& v : *recoltes) {
     const json::object& r = v.get_object();
-    const std::string_view id = texteChamp(r, "id"), code = texteChamp(r, "code"), produit = texteChamp(r, "produit");
-    const std::string_view type = typePeche(r), unite = texteChamp(r, "unite");
-    const double quantite = nombreChamp(r, "quantite"), n = nombreChamp(r, "nombrePoissons"),
-                 prix = nombreChamp(r, "prixUnitaire");
-    totales += type == "Pêche totale";
+    const std::string_view produit = texteChamp(r, "produit"), unite = texteChamp(r, "unite");
+    const double quantite = nombreChamp(r, "quantite");
+    totales += typePeche(r) == "Pêche totale";
     if (produit != "Alevins") kg += quantiteEnKg(quantite, unite);
-    poissons += n;
-    valeur += quantite * prix;
+    poissons += nombreChamp(r, "nombrePoissons");
+    valeur += quantite * nombreChamp(r, "prixUnitaire");
     produitsVus.insert(produit);
     auto u = std::find_if(parUnite.begin(), parUnite.end(), [&](const auto& p) { return p.first == unite; });
     if (u == parUnite.end()) parUnite.emplace_back(std::string(unite), quantite);
     else u->second += quantite;
 
+  }
+
+  std::string sommes;
+  for (const auto& [unite, somme] : parUnite) sommes += (sommes.empty() ? "" : " · ") + nombre(somme) + " " + unite;
+
+  json::array choixPisciculteurs, choixFermes;
+  for (const auto& v : *pisciculteurs) {
+    const json::object& p = v.get_object();
+    choixPisciculteurs.push_back(json::object{
+        {"id", texteChamp(p, "id")},
+        {"libelle", std::string(texteChamp(p, "code")) + " · " + libellePisciculteur(&p)}});
+  }
+  for (const auto& v : *fermes) {
+    const json::object& f = v.get_object();
+    choixFermes.push_back(json::object{{"id", texteChamp(f, "id")},
+                                       {"libelle", std::string(texteChamp(f, "code")) + " · " + libelleFerme(&f)},
+                                       {"pisciculteurId", texteChamp(f, "pisciculteurId")}});
+  }
+
+  const std::optional<std::string> arret = journalEnAttente(store);
+  VueEnLignes v;
+  v.autres = json::object{
+      {"cartes",
+       json::array{carteStat("Récoltes", afficherCompte(recoltes->size()), afficherCompte(totales) + " pêche(s) totale(s)"),
+                   carteStat("Poisson récolté", nombre(kg, 0) + " kg",
+                             nombre(poissons, 0) + " poisson(s) sorti(s) des lots"),
+                   carteStat("Produits", afficherCompte(produitsVus.size()), sommes.empty() ? "0" : sommes),
+                   carteStat("Valeur estimée", nombre(valeur, 0) + " FCFA", "quantité × prix unitaire")}},
+      {"nouveau", nouveau(store)},
+      {"aujourdhui", jour},
+      {"avertissement", pisciculteurs->empty() || fermes->empty()
+                            ? "Créez au moins un pisciculteur et une ferme avant d’enregistrer une récolte."
+                            : ""},
+      {"arret", arret ? *arret : ""},
+      {"options", json::object{{"produits", choix(produits)},
+                               {"typesPeche", choix(typesPeche)},
+                               {"unites", choix(unites)},
+                               {"pisciculteurs", std::move(choixPisciculteurs)},
+                               {"fermes", std::move(choixFermes)}}},
+  };
+  // Harvests in stored order: a row is built only when a page shows it.
+  v.nombre = recoltes->size();
+  v.ligne = [contexte, recoltes, pisciculteurs, fermes, entrees, parPisciculteur = std::move(parPisciculteur),
+             parFerme = std::move(parFerme), entreeDe = std::move(entreeDe), jour](std::size_t i) -> json::object {
+    const json::object& r = (*recoltes)[i].get_object();
+    const std::string_view id = texteChamp(r, "id"), code = texteChamp(r, "code"), produit = texteChamp(r, "produit");
+    const std::string_view type = typePeche(r), unite = texteChamp(r, "unite");
+    const double quantite = nombreChamp(r, "quantite"), n = nombreChamp(r, "nombrePoissons"),
+                 prix = nombreChamp(r, "prixUnitaire");
     const auto p = parPisciculteur.find(texteChamp(r, "pisciculteurId"));
     const auto f = parFerme.find(texteChamp(r, "fermeId"));
     const json::object* pisciculteur = p == parPisciculteur.end() ? nullptr : p->second;
     const json::object* ferme = f == parFerme.end() ? nullptr : f->second;
-    const json::object* lot = ctx.lot(texteChamp(r, "lotId"));
+    const json::object* lot = contexte->lot(texteChamp(r, "lotId"));
 
     std::string detail;
     if (type == "Hors lot") {
@@ -94,7 +139,7 @@ json::object vue(Store& store) {
       if (n != 0) detail += " · " + nombre(n, 0) + " poissons";
     }
     const auto entree = entreeDe.find(id);
-    const std::string fin = delaiAttenteRecolte(ctx, r);
+    const std::string fin = delaiAttenteRecolte(*contexte, r);
     const bool ecarte = entree == entreeDe.end() && !fin.empty() && jour <= fin;
 
     // The dialog reads an older record with the rules of today's records.
@@ -103,7 +148,7 @@ json::object vue(Store& store) {
     fiche["lotId"] = texteChamp(r, "lotId");
     fiche["nombrePoissons"] = n;
 
-    json::object ligne{
+    return json::object{
         {"id", id},
         {"code", code},
         {"icone", badge(produit)},
@@ -129,47 +174,8 @@ json::object vue(Store& store) {
                                       ferme ? texteChamp(*ferme, "nom") : "", lot ? texteChamp(*lot, "nom") : ""})},
         {"fiche", std::move(fiche)},
     };
-    lignes.push_back(std::move(ligne));
-  }
-
-  std::string sommes;
-  for (const auto& [unite, somme] : parUnite) sommes += (sommes.empty() ? "" : " · ") + nombre(somme) + " " + unite;
-
-  json::array choixPisciculteurs, choixFermes;
-  for (const auto& v : *pisciculteurs) {
-    const json::object& p = v.get_object();
-    choixPisciculteurs.push_back(json::object{
-        {"id", texteChamp(p, "id")},
-        {"libelle", std::string(texteChamp(p, "code")) + " · " + libellePisciculteur(&p)}});
-  }
-  for (const auto& v : *fermes) {
-    const json::object& f = v.get_object();
-    choixFermes.push_back(json::object{{"id", texteChamp(f, "id")},
-                                       {"libelle", std::string(texteChamp(f, "code")) + " · " + libelleFerme(&f)},
-                                       {"pisciculteurId", texteChamp(f, "pisciculteurId")}});
-  }
-
-  const std::optional<std::string> arret = journalEnAttente(store);
-  return json::object{
-      {"lignes", std::move(lignes)},
-      {"cartes",
-       json::array{carteStat("Récoltes", afficherCompte(recoltes->size()), afficherCompte(totales) + " pêche(s) totale(s)"),
-                   carteStat("Poisson récolté", nombre(kg, 0) + " kg",
-                             nombre(poissons, 0) + " poisson(s) sorti(s) des lots"),
-                   carteStat("Produits", afficherCompte(produitsVus.size()), sommes.empty() ? "0" : sommes),
-                   carteStat("Valeur estimée", nombre(valeur, 0) + " FCFA", "quantité × prix unitaire")}},
-      {"nouveau", nouveau(store)},
-      {"aujourdhui", jour},
-      {"avertissement", pisciculteurs->empty() || fermes->empty()
-                            ? "Créez au moins un pisciculteur et une ferme avant d’enregistrer une récolte."
-                            : ""},
-      {"arret", arret ? *arret : ""},
-      {"options", json::object{{"produits", choix(produits)},
-                               {"typesPeche", choix(typesPeche)},
-                               {"unites", choix(unites)},
-                               {"pisciculteurs", std::move(choixPisciculteurs)},
-                               {"fermes", std::move(choixFermes)}}},
   };
+  return v;
 }
 
 json::object choixLots(Store& store, std::string_view fermeId, std::string_view lotId) {

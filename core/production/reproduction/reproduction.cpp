@@ -231,7 +231,7 @@ void enregistrerCommandes(Registre& registre) {
   r.refusSuppression = refusSuppression;
   r.actions = {{.nom = "eclosion", .introuvable = "Ponte introuvable.", .appliquer = eclosion},
                {.nom = "mettreEnLot", .introuvable = "Ponte introuvable.", .ecrire = mettreEnLot}};
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 
 namespace kemora::reproduction {
 
@@ -23,7 +24,7 @@ bool terminee(const json::object& ponte);
 json::object nouveau(Store& store);
 // Rows (in progress first, latest laying first), the four cards, the expected hatchings, the
 // dialogs' defaults and choices.
-json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 
 // "reproduction.page", ".enregistrer", ".supprimer", ".controlerSuppression", ".eclosion",
 // ".mettreEnLot".

@@ -30,13 +30,13 @@ std::string pourcent(double n) { return afficherNombre(std::round(n), 0) + " %";
 
 }  // namespace
 
-json::object vue(Store& store) {
+VueEnLignes vue(Store& store) {
   const std::string jour = dateDuJour(store.horloge());
   const std::string annee = jour.substr(0, 4);
   const std::string semaine = ajouterJours(jour, 7);
   const Lignes table = store.lireTable(cle("reproduction"));
   const Lignes geniteurs = store.lireTable(cle("geniteurs"));
-  const IndexParId parGeniteur = indexParId(*geniteurs);
+  IndexParId parGeniteur = indexParId(*geniteurs);
   const auto contexte = contexteProduction(store);
   const ContexteProduction& ctx = *contexte;
 
@@ -51,7 +51,7 @@ json::object vue(Store& store) {
   std::size_t incubation = 0, bientot = 0, alevinage = 0;
   double larvesAlevinage = 0, alevinsAnnee = 0, larvesEcloses = 0, oeufsPondus = 0, alevinsMis = 0, larvesMises = 0;
   bool tauxConnu = false, survieConnue = false;
-  json::array lignes, attendues;
+  json::array attendues;
   std::vector<std::pair<std::string, json::object>> prochaines;
   for (const auto* p : pontes) {
     const json::object& ponte = *p;
@@ -62,7 +62,6 @@ json::object vue(Store& store) {
                  alevins = nombreChamp(ponte, "nbAlevins");
     const std::string_view lotId = texteChamp(ponte, "lotId");
     const std::string_view prevue = texteChamp(ponte, "dateEclosionPrevue");
-    const int d = ecartJours(jour, prevue).value_or(0);
     if (attente) {
       ++incubation;
       if (!prevue.empty() && prevue <= std::string_view(semaine)) {
@@ -84,51 +83,9 @@ json::object vue(Store& store) {
       alevinsMis += alevins;
       larvesMises += larves;
     }
-
-    const json::object* femelle = chercher(parGeniteur, texteChamp(ponte, "femelleId"));
-    const std::string_view maleId = texteChamp(ponte, "maleId");
-    const json::object* lot = ctx.lot(lotId);
-    const std::string_view espece = femelle ? texteChamp(*femelle, "espece") : std::string_view();
-    std::string eclosion, eclosionDetail;
-    if (attente) {
-      eclosion = afficherDate(prevue);
-      eclosionDetail = d >= 0 ? "prévue dans " + std::to_string(d) + " j" : "dépassée";
-    } else {
-      eclosion = afficherDate(texteChamp(ponte, "dateEclosion"));
-    }
-    const double poids = nombreChamp(ponte, "poidsOeufs");
-    std::string nomPropose = "Alevins " + std::string(espece) + " " + std::string(texteChamp(ponte, "code"));
-    if (espece.empty()) nomPropose = "Alevins " + std::string(texteChamp(ponte, "code"));
-    json::object ligne{
-        {"id", texteChamp(ponte, "id")},
-        {"code", texteChamp(ponte, "code")},
-        {"fiche", ponte},
-        {"femelle", libelleGeniteur(femelle)},
-        {"espece", espece},
-        {"male", maleId.empty() ? std::string("—") : libelleGeniteur(chercher(parGeniteur, maleId))},
-        {"methode", texteChamp(ponte, "methode")},
-        {"ponte", afficherDate(texteChamp(ponte, "datePonte"))},
-        {"datePonte", texteChamp(ponte, "datePonte")},
-        {"dateEclosionPrevue", prevue},
-        {"oeufs", nombreOuTiret(oeufs)},
-        {"poidsOeufs", poids > 0 ? afficherNombre(poids, 0) + " g" : std::string()},
-        {"eclosion", eclosion},
-        {"eclosionDetail", eclosionDetail},
-        {"issue", attente ? std::string("En incubation") : std::string(issue)},
-        {"reussie", issue == "Éclosion réussie"},
-        {"alevinage", rearing},
-        {"enAttente", attente},
-        {"larvesAlevins", nombreOuTiret(larves) + " / " + nombreOuTiret(alevins)},
-        {"lot", lotId.empty() ? std::string() : lot ? "✓ " + std::string(texteChamp(*lot, "code")) : std::string("✓ lot")},
-        {"supprimable", lotId.empty()},
-        {"nbOeufs", oeufs},
-        {"nbLarves", larves},
-        {"larvesProposees", std::round(0.6 * oeufs)},
-        {"nomPropose", nomPropose},
-        {"statut", terminee(ponte) ? "Terminés" : "En cours"},
-        {"recherche", texteRecherche(ponte, {"code", "methode", "issue"}, {libelleGeniteur(femelle)})},
-    };
     if (attente && !prevue.empty() && prevue <= std::string_view(semaine)) {
+      const int d = ecartJours(jour, prevue).value_or(0);
+      const json::object* femelle = chercher(parGeniteur, texteChamp(ponte, "femelleId"));
       prochaines.emplace_back(std::string(prevue), json::object{
           {"id", texteChamp(ponte, "id")},
           {"femelle", libelleGeniteur(femelle)},
@@ -138,7 +95,6 @@ json::object vue(Store& store) {
                                                                                  : "dans " + std::to_string(d) + " j"},
           {"actif", d >= 0}});
     }
-    lignes.push_back(std::move(ligne));
   }
   std::stable_sort(prochaines.begin(), prochaines.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -175,8 +131,8 @@ json::object vue(Store& store) {
     delais += cleEspece + " " + std::to_string(e.dureeIncubationJours) + " j";
   }
 
-  return json::object{
-      {"lignes", std::move(lignes)},
+  VueEnLignes vue;
+  vue.autres = json::object{
       {"cartes",
        json::array{carteStat("En incubation", afficherCompte(incubation),
                              afficherCompte(bientot) + " éclosion(s) sous 7 jours"),
@@ -198,6 +154,64 @@ json::object vue(Store& store) {
                                {"issues", choix(issues)},
                                {"stades", choix(stades())}}},
   };
+  // Spawns in progress first, then by laying date: a row is built only when a page shows it.
+  vue.nombre = pontes.size();
+  vue.ligne = [table, geniteurs, contexte, parGeniteur = std::move(parGeniteur), pontes = std::move(pontes),
+               jour](std::size_t i) -> json::object {
+    const json::object& ponte = *pontes[i];
+    const std::string_view issue = texteChamp(ponte, "issue");
+    const bool attente = issue == enAttente;
+    const bool rearing = enAlevinage(ponte);
+    const double oeufs = nombreChamp(ponte, "nbOeufs"), larves = nombreChamp(ponte, "nbLarves"),
+                 alevins = nombreChamp(ponte, "nbAlevins");
+    const std::string_view lotId = texteChamp(ponte, "lotId");
+    const std::string_view prevue = texteChamp(ponte, "dateEclosionPrevue");
+    const int d = ecartJours(jour, prevue).value_or(0);
+    const json::object* femelle = chercher(parGeniteur, texteChamp(ponte, "femelleId"));
+    const std::string_view maleId = texteChamp(ponte, "maleId");
+    const json::object* lot = contexte->lot(lotId);
+    const std::string_view espece = femelle ? texteChamp(*femelle, "espece") : std::string_view();
+    std::string eclosion, eclosionDetail;
+    if (attente) {
+      eclosion = afficherDate(prevue);
+      eclosionDetail = d >= 0 ? "prévue dans " + std::to_string(d) + " j" : "dépassée";
+    } else {
+      eclosion = afficherDate(texteChamp(ponte, "dateEclosion"));
+    }
+    const double poids = nombreChamp(ponte, "poidsOeufs");
+    std::string nomPropose = "Alevins " + std::string(espece) + " " + std::string(texteChamp(ponte, "code"));
+    if (espece.empty()) nomPropose = "Alevins " + std::string(texteChamp(ponte, "code"));
+    return json::object{
+        {"id", texteChamp(ponte, "id")},
+        {"code", texteChamp(ponte, "code")},
+        {"fiche", ponte},
+        {"femelle", libelleGeniteur(femelle)},
+        {"espece", espece},
+        {"male", maleId.empty() ? std::string("—") : libelleGeniteur(chercher(parGeniteur, maleId))},
+        {"methode", texteChamp(ponte, "methode")},
+        {"ponte", afficherDate(texteChamp(ponte, "datePonte"))},
+        {"datePonte", texteChamp(ponte, "datePonte")},
+        {"dateEclosionPrevue", prevue},
+        {"oeufs", nombreOuTiret(oeufs)},
+        {"poidsOeufs", poids > 0 ? afficherNombre(poids, 0) + " g" : std::string()},
+        {"eclosion", eclosion},
+        {"eclosionDetail", eclosionDetail},
+        {"issue", attente ? std::string("En incubation") : std::string(issue)},
+        {"reussie", issue == "Éclosion réussie"},
+        {"alevinage", rearing},
+        {"enAttente", attente},
+        {"larvesAlevins", nombreOuTiret(larves) + " / " + nombreOuTiret(alevins)},
+        {"lot", lotId.empty() ? std::string() : lot ? "✓ " + std::string(texteChamp(*lot, "code")) : std::string("✓ lot")},
+        {"supprimable", lotId.empty()},
+        {"nbOeufs", oeufs},
+        {"nbLarves", larves},
+        {"larvesProposees", std::round(0.6 * oeufs)},
+        {"nomPropose", nomPropose},
+        {"statut", terminee(ponte) ? "Terminés" : "En cours"},
+        {"recherche", texteRecherche(ponte, {"code", "methode", "issue"}, {libelleGeniteur(femelle)})},
+    };
+  };
+  return vue;
 }
 
 }  // namespace kemora::reproduction

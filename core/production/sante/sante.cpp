@@ -242,7 +242,7 @@ void enregistrerCommandes(Registre& registre) {
   r.noticeEnregistrement = notice;
   r.refusSuppression = refusSuppression;
   r.actions = {{.nom = "realiser", .introuvable = "Intervention introuvable.", .appliquer = realiser}};
-  r.vue = vue;
+  r.vueEnLignes = vue;
   ajouterRegistreMetier(registre, std::move(r));
 }
 

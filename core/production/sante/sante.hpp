@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/registre/registre.hpp"
+#include "core/registre/registre_metier.hpp"
 
 namespace kemora::sante {
 
@@ -40,7 +41,7 @@ inline constexpr std::array<std::string_view, 16> causes{
 json::object nouveau(Store& store);
 // Rows newest first, the four cards, the week's mortality per batch, the calendar, the
 // withdrawal warning, the form's defaults and choices.
-json::object vue(Store& store);
+VueEnLignes vue(Store& store);
 
 // "sante.page", ".enregistrer", ".supprimer", ".controlerSuppression", ".realiser".
 void enregistrerCommandes(Registre& registre);

@@ -39,23 +39,26 @@ std::string motifOuProduit(const json::object& s) {
   return "—";
 }
 
+// The record's batch or broodstock animal as the rows and the calendar name it.
+std::string nommerCible(const ContexteProduction& ctx, const IndexParId& parGeniteur, const json::object& s) {
+  if (texteChamp(s, "cible") == "Géniteur") {
+    const auto g = parGeniteur.find(texteChamp(s, "geniteurId"));
+    return libelleGeniteur(g == parGeniteur.end() ? nullptr : g->second);
+  }
+  return libelleLot(ctx.lot(texteChamp(s, "lotId")));
+}
+
 }  // namespace
 
-json::object vue(Store& store) {
+VueEnLignes vue(Store& store) {
   const std::string jour = dateDuJour(store.horloge());
   const std::string semaine = ajouterJours(jour, -7), quinzaine = ajouterJours(jour, 15);
   const auto contexte = contexteProduction(store);
   const ContexteProduction& ctx = *contexte;
   const json::array& table = *ctx.tables().sante;
   const Lignes geniteurs = store.lireTable(cle("geniteurs"));
-  const IndexParId parGeniteur = indexParId(*geniteurs);
-  auto cible = [&](const json::object& s) {
-    if (texteChamp(s, "cible") == "Géniteur") {
-      const auto g = parGeniteur.find(texteChamp(s, "geniteurId"));
-      return libelleGeniteur(g == parGeniteur.end() ? nullptr : g->second);
-    }
-    return libelleLot(ctx.lot(texteChamp(s, "lotId")));
-  };
+  IndexParId parGeniteur = indexParId(*geniteurs);
+  auto cible = [&](const json::object& s) { return nommerCible(ctx, parGeniteur, s); };
 
   // The latest realised date per type and target: an earlier reminder of the same is superseded.
   std::map<std::tuple<std::string_view, std::string_view, std::string_view>, std::string_view> dernieres;
@@ -80,44 +83,14 @@ json::object vue(Store& store) {
   std::stable_sort(ordre.begin(), ordre.end(),
                    [](const auto* a, const auto* b) { return texteChamp(*a, "date") > texteChamp(*b, "date"); });
 
-  json::array lignes;
   std::vector<const json::object*> rappels, prevues;
   for (const auto* p : ordre) {
     const json::object& s = *p;
-    const bool planifiee = memeStatut(texteChamp(s, "statut"), "Planifié");
-    const bool realisee = memeStatut(texteChamp(s, "statut"), "Réalisé");
+    if (memeStatut(texteChamp(s, "statut"), "Planifié")) prevues.push_back(p);
     const std::string_view rappel = texteChamp(s, "prochainRappel");
-    if (planifiee) prevues.push_back(p);
-    if (realisee && !rappel.empty() && rappel <= std::string_view(quinzaine) &&
+    if (memeStatut(texteChamp(s, "statut"), "Réalisé") && !rappel.empty() && rappel <= std::string_view(quinzaine) &&
         dernieres[{texteChamp(s, "type"), texteChamp(s, "cible"), cibleDe(s)}] <= texteChamp(s, "date"))
       rappels.push_back(p);
-    const double morts = nombreChamp(s, "nbMorts"), traites = nombreChamp(s, "nbTraites"),
-                 delai = nombreChamp(s, "delaiAttenteJours"), cout = nombreChamp(s, "cout");
-    const std::string_view produit = texteChamp(s, "produit");
-    const std::string libelleCible = cible(s);
-    lignes.push_back(json::object{
-        {"id", texteChamp(s, "id")},
-        {"code", texteChamp(s, "code")},
-        {"fiche", s},
-        {"date", afficherDate(texteChamp(s, "date"))},
-        {"planifiee", planifiee},
-        {"typeIntervention", texteChamp(s, "type")},
-        {"motif", joindreNonVides({texteChamp(s, "motif")})},
-        {"cible", libelleCible},
-        {"traites", texteChamp(s, "cible") == "Lot" && traites > 0 ? afficherNombre(traites, 0) + " poissons" : ""},
-        {"morts", morts > 0 ? afficherNombre(morts, 0) : "—"},
-        {"nbMorts", morts},
-        {"produit", joindreNonVides({produit})},
-        {"produitDetail", joindreNonVides({texteChamp(s, "dose"), produit.empty() ? "" : texteChamp(s, "voie")}, " · ")},
-        {"intervenant", joindreNonVides({texteChamp(s, "veterinaire")})},
-        {"attente", delai > 0 ? afficherNombre(delai, 0) + " j → " + afficherDate(ajouterJours(texteChamp(s, "date"), delai))
-                              : std::string("—")},
-        {"rappel", rappel.empty() ? std::string("—") : afficherDate(rappel)},
-        {"cout", cout > 0 ? fcfa(cout) : std::string("—")},
-        {"comptabilise", !texteChamp(s, "financeId").empty()},
-        {"type", texteChamp(s, "type")},
-        {"recherche", texteRecherche(s, {"code", "type", "motif", "produit", "veterinaire"}, {libelleCible})},
-    });
   }
 
   // The calendar: reminders late or within 15 days, then planned records, earliest first.
@@ -196,8 +169,8 @@ json::object vue(Store& store) {
         {"actif", memeStatut(texteChamp(g, "statut"), "Actif")}});
   }
 
-  return json::object{
-      {"lignes", std::move(lignes)},
+  VueEnLignes v;
+  v.autres = json::object{
       {"cartes",
        json::array{carteStat("Mortalités (7 j)", afficherNombre(mortsSemaine, 0),
                              afficherNombre(mortsTotal, 0) + " poisson(s) au total"),
@@ -216,6 +189,42 @@ json::object vue(Store& store) {
                                {"lots", std::move(lots)},
                                {"geniteurs", std::move(choixGeniteurs)}}},
   };
+  // Records newest first: a row is built only when a page shows it.
+  v.nombre = ordre.size();
+  v.ligne = [contexte, geniteurs, parGeniteur = std::move(parGeniteur),
+             ordre = std::move(ordre)](std::size_t i) -> json::object {
+    const json::object& s = *ordre[i];
+    const bool planifiee = memeStatut(texteChamp(s, "statut"), "Planifié");
+    const std::string_view rappel = texteChamp(s, "prochainRappel");
+    const double morts = nombreChamp(s, "nbMorts"), traites = nombreChamp(s, "nbTraites"),
+                 delai = nombreChamp(s, "delaiAttenteJours"), cout = nombreChamp(s, "cout");
+    const std::string_view produit = texteChamp(s, "produit");
+    const std::string libelleCible = nommerCible(*contexte, parGeniteur, s);
+    return json::object{
+        {"id", texteChamp(s, "id")},
+        {"code", texteChamp(s, "code")},
+        {"fiche", s},
+        {"date", afficherDate(texteChamp(s, "date"))},
+        {"planifiee", planifiee},
+        {"typeIntervention", texteChamp(s, "type")},
+        {"motif", joindreNonVides({texteChamp(s, "motif")})},
+        {"cible", libelleCible},
+        {"traites", texteChamp(s, "cible") == "Lot" && traites > 0 ? afficherNombre(traites, 0) + " poissons" : ""},
+        {"morts", morts > 0 ? afficherNombre(morts, 0) : "—"},
+        {"nbMorts", morts},
+        {"produit", joindreNonVides({produit})},
+        {"produitDetail", joindreNonVides({texteChamp(s, "dose"), produit.empty() ? "" : texteChamp(s, "voie")}, " · ")},
+        {"intervenant", joindreNonVides({texteChamp(s, "veterinaire")})},
+        {"attente", delai > 0 ? afficherNombre(delai, 0) + " j → " + afficherDate(ajouterJours(texteChamp(s, "date"), delai))
+                              : std::string("—")},
+        {"rappel", rappel.empty() ? std::string("—") : afficherDate(rappel)},
+        {"cout", cout > 0 ? fcfa(cout) : std::string("—")},
+        {"comptabilise", !texteChamp(s, "financeId").empty()},
+        {"type", texteChamp(s, "type")},
+        {"recherche", texteRecherche(s, {"code", "type", "motif", "produit", "veterinaire"}, {libelleCible})},
+    };
+  };
+  return v;
 }
 
 }  // namespace kemora::sante

@@ -2,8 +2,10 @@
 // and sort, counted over every match; and the kept view always equal to a fresh one.
 #include <gtest/gtest.h>
 
+#include "core/comptes/finances/finances.hpp"
 #include "core/production/lots/lots.hpp"
 #include "core/production/pisciculteurs/pisciculteurs.hpp"
+#include "core/production/sante/sante.hpp"
 #include "core/registre/pagination.hpp"
 #include "core/store/support.hpp"
 #include "tests/support/production_test.hpp"
@@ -128,11 +130,23 @@ TEST_F(Pages, LaVueGardeeEgaleUneVueFraicheApresChaqueChangement) {
     SCOPED_TRACE(apres);
     egalesAUneVueFraiche(appeler("pisciculteurs.page", tout).as_object(), pisciculteurs::vue(*store));
     egalesAUneVueFraiche(appeler("lots.page", tout).as_object(), vueEntiere(lots::vue(*store)));
+    // Pages whose rows are built for the window only: their kept builder holds the tables it read.
+    egalesAUneVueFraiche(appeler("sante.page", tout).as_object(), vueEntiere(sante::vue(*store)));
+    egalesAUneVueFraiche(appeler("finances.page", tout).as_object(), vueEntiere(finances::vue(*store)));
   };
   verifier("ouverture");
   const std::string p = creer("pisciculteurs", {{"prenom", "Aïssa"}, {"nom", "Maïga"}});
   const std::string l = empoissonner("Cycle", "b1");
   verifier("création");
+  // A treatment with a cost books an expense in the same commit: both pages follow.
+  ASSERT_TRUE(appeler("sante.enregistrer",
+                      {{"fiche", json::object{{"date", "2025-06-12"}, {"type", "Traitement"}, {"cible", "Lot"},
+                                              {"lotId", l}, {"nbMorts", 0}, {"motif", "Cause inconnue"},
+                                              {"produit", "Sel"}, {"voie", "Autre"}, {"cout", 2500},
+                                              {"statut", "Réalisé"}, {"comptabiliser", true}}}})
+                  .at("ok")
+                  .as_bool());
+  EXPECT_EQ(appeler("finances.page").at("total").as_int64(), 1);
   appeler("pisciculteurs.enregistrer", {{"id", p}, {"fiche", json::object{{"prenom", "Awa"}, {"nom", "Maïga"}}}});
   appeler("lots.transferer", {{"id", l}, {"versBassinId", "b2"}, {"date", "2025-06-01"}});
   verifier("modification");
